@@ -76,6 +76,11 @@ void CreateZoviForms() {
   CreateForm(OptionsForm);
 }
 
+void CreateSmallForms() {
+  CreateForm(aboutform);
+  CreateForm(OptionsForm);
+}
+
 TMainForm::TMainForm() {
   setupUi(this);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

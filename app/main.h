@@ -64,6 +64,9 @@ extern TMainForm* MainForm;
 // Creates every window of the main program once, in the order of start-up:
 // the main window first (its start-up work runs before any other window exists).
 void CreateZoviForms();
+// Creates only the main program's small windows (aboutform, OptionsForm), for tests that
+// show them without the main window.
+void CreateSmallForms();
 
 // A current directory as WorkDir holds it: without trailing path delimiters.
 std::string WorkDirOf(std::string dir);

@@ -8,6 +8,7 @@
 #include "finish.h"
 #include "gui_driver.h"
 #include "intro.h"
+#include "main.h"
 #include "options.h"
 #include "pictures.h"
 #include "testrun.h"

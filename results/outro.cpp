@@ -111,7 +111,10 @@ TOutroForm::TOutroForm() {
   hover_.Add(notebuttonimage, image_note_normal, image_note_over);
   closebuttonimage->SetAutoSize(true);
   printbuttonimage->SetAutoSize(true);
+  BindHandlers();
+}
 
+void TOutroForm::BindHandlers() {
   // A change made by the user; setting an item from code is no change.
   for (QComboBox* box : {SkorComboBox, NNormaComboBox, graphComboBox, UrovenComboBox})
     Bind(box, &QComboBox::activated, this, &TOutroForm::SkorComboBoxChange);

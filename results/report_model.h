@@ -11,9 +11,9 @@
 #include "print_fields.h"
 
 // The report's sections, in the order both outputs write them: the results
-// (score table, and in print the chart), the explanation of the code, the
-// suitable professions and the counsellor's notes. The report opens with the
-// respondent's person lines and code line before its first section.
+// (the respondent's person lines and code line, the score table, and in
+// print the chart), the explanation of the code, the suitable professions
+// and the counsellor's notes.
 enum TReportSection { rsResults, rsExplanation, rsProfessions, rsNotes };
 inline constexpr int ReportSectionCount = rsNotes + 1;
 

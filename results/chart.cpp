@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 
+#include "report_model.h"
+#include "textcodec.h"
+
 namespace {
 
 constexpr int OuterRadius = 200;  // the screen chart's outer hexagon
@@ -102,15 +105,12 @@ void DrawProfile(TCanvas& canvas, int cx, int cy, int bottom, int top, const dou
   }
 }
 
-QString SummarySuffix(TScoreKind kind) {
-  switch (kind) {
-    case skPercentile:
-      return QStringLiteral("(percentil): ");
-    case skTScore:
-      return QStringLiteral("(T-skór [M=50, S=10]): ");
-    default:
-      return QStringLiteral("(Z-skór [M=100, S=10]): ");
-  }
+// A summary line under the chart: its label, the kind with its mean and
+// deviation in brackets, and the whole value. Raw scores are named as the
+// Z-scores they are reported as.
+QString SummaryLine(const std::string& label, TScoreKind kind, double value) {
+  return FromCp1250(label + " (" + ReportTexts().Kinds[ReportedScoreKind(kind)].ChartName + "): ") +
+         QString::number(RoundHalfEven(value));
 }
 
 // The sheet's scores in `kind` with the norms of `sex`; a sex without norms
@@ -252,18 +252,16 @@ void DrawScoreChart(TCanvas& Canvas, const double (&Scores)[ScaleCount], double 
 
   // The charts leave the font at 9 points, bold.
   Canvas.SetFontColor(Black);
-  const QString spread = QStringLiteral("Normovaná standardní odchylka ") + SummarySuffix(Kind) +
-                         QString::number(RoundHalfEven(ScaleSpread));
+  const QString spread = SummaryLine(ReportTexts().SpreadLabel, Kind, ScaleSpread);
   Canvas.TextOut(cx - Canvas.TextWidth(spread) / 2, cy + 200, spread);
-  const QString range =
-      QStringLiteral("Normované rozpětí škál ") + SummarySuffix(Kind) + QString::number(RoundHalfEven(ScaleRange));
+  const QString range = SummaryLine(ReportTexts().RangeLabel, Kind, ScaleRange);
   Canvas.TextOut(cx - Canvas.TextWidth(range) / 2, cy + 222, range);
 }
 
 void DrawScoreView(TCanvas& Canvas, TResultRecord& Record, TScoreKind ScoreKind, bool Hexagon, TPrintFields& Print,
                    QString (&LabelCaptions)[ScaleCount]) {
   TScoreSheet& sheet = Record.ScoreSheet;
-  Convert(sheet, Record.Sex, ScoreKind == skRawScore ? skZScore : ScoreKind);
+  Convert(sheet, Record.Sex, ReportedScoreKind(ScoreKind));
   std::copy(std::begin(sheet.Scores), std::end(sheet.Scores), Print.Scores);
   Print.ScaleRange = sheet.ScaleRange;
   Print.ScaleSpread = sheet.ScaleSpread;

@@ -11,6 +11,7 @@
 #include "notes.h"
 #include "print.h"
 #include "report_data.h"
+#include "report_model.h"
 #include "test.h"
 #include "textcodec.h"
 
@@ -18,8 +19,6 @@ TOutroForm* OutroForm = nullptr;
 TProfessionLevel EducationGroup = plTraining;
 
 namespace {
-
-const char* const MarkTexts[3] = {"", "*", "**"};
 
 // A font of the given family whose characters are `pixels` high.
 QFont PixelFont(const QString& family, int pixels) {
@@ -112,7 +111,10 @@ TOutroForm::TOutroForm() {
   hover_.Add(notebuttonimage, image_note_normal, image_note_over);
   closebuttonimage->SetAutoSize(true);
   printbuttonimage->SetAutoSize(true);
+  BindHandlers();
+}
 
+void TOutroForm::BindHandlers() {
   // A change made by the user; setting an item from code is no change.
   for (QComboBox* box : {SkorComboBox, NNormaComboBox, graphComboBox, UrovenComboBox})
     Bind(box, &QComboBox::activated, this, &TOutroForm::SkorComboBoxChange);
@@ -242,7 +244,7 @@ void TOutroForm::FillAltProfessionList() {
     if (Selected[i] == 0) continue;
     const TProfession& p = Professions[i];
     if (filter > 0 && !p.Levels.contains(static_cast<TProfessionLevel>(filter - 1))) continue;
-    ProfeseAltListBox->AddItem(FromCp1250(p.Name + MarkTexts[std::min<std::uint8_t>(MatchMark[i], 2)]));
+    ProfeseAltListBox->AddItem(FromCp1250(p.Name + ReportTexts().Marks[std::min<std::uint8_t>(MatchMark[i], 2)]));
   }
 }
 

@@ -83,6 +83,8 @@ class TOutroForm : public TForm, public Ui::OutroForm {
 
  private:
   void FitKodLabel();
+  // The handlers bound to the controls' signals, once, on creation.
+  void BindHandlers();
 
   THoverButtons hover_;
   QImage chart_;

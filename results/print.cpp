@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "printer.h"
+#include "report_model.h"
 #include "report_print.h"
 #include "word_export.h"
 
@@ -56,7 +57,7 @@ void TPrintForm::FormShow() {
   RadioButton1->setChecked(true);
   RadioButton1Click();
   // Raw scores are reported as the Z-scores that the fields hold for them.
-  if (ScoreKind == skRawScore) ScoreKind = skZScore;
+  ScoreKind = ReportedScoreKind(ScoreKind);
   // Filling the list is no choice of the counsellor's: the printer stays as it is.
   const QSignalBlocker quiet(PrintersBox);
   PrintersBox->clear();

@@ -3,6 +3,7 @@
 #include <QPoint>
 
 #include "chart.h"
+#include "report_model.h"
 
 namespace {
 
@@ -107,10 +108,6 @@ void DrawProfile(TCanvas& canvas, const TChartFrame& f, const double (&scores)[S
 
 }  // namespace
 
-TScoreKind ReportScoreKind(const TPrintFields& fields) {
-  return fields.ScoreKind >= skZScore ? skZScore : static_cast<TScoreKind>(fields.ScoreKind);
-}
-
 void DrawReportChart(TCanvas& canvas, int top, int pageWidth, int pageHeight, const TPrintFields& fields) {
   TChartFrame f{};
   f.rad = RoundHalfEven(0.22L * pageWidth);
@@ -122,7 +119,7 @@ void DrawReportChart(TCanvas& canvas, int top, int pageWidth, int pageHeight, co
   canvas.SetPenColor(White);
   canvas.FillRect(QRect(0, top, pageWidth, RoundHalfEven(2.1L * f.rad + 2 * f.u)));
 
-  const TScoreKind kind = ReportScoreKind(fields);
+  const TScoreKind kind = ReportedScoreKind(fields.ScoreKind);
   ChartAxis(fields.Scores, kind, f.bottom, f.top);
   f.band = ChartBands(fields.Scores, kind, f.lo, f.hi);
   if (fields.ShowHexagon)

@@ -7,10 +7,6 @@
 #include "canvas.h"
 #include "print_fields.h"
 
-// The kind the report prints: raw scores travel as Z-scores, and so does
-// any value past them.
-TScoreKind ReportScoreKind(const TPrintFields& fields);
-
 // Draws the chart with its top edge at `top` on a page of pageWidth x
 // pageHeight pixels. Leaves the font style bold and the pen 20 pixels wide.
 void DrawReportChart(TCanvas& canvas, int top, int pageWidth, int pageHeight, const TPrintFields& fields);

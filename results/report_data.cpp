@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cp1250.h"
+#include "report_model.h"
 
 const double ConsistencyLimits[ScaleCount][2] = {
     {0.95, 1.3},   // R
@@ -17,21 +18,6 @@ namespace {
 
 constexpr int LevelCount = plHigher + 1;
 
-// The fixed texts of the results, in code page 1250.
-struct TTexts {
-  std::string Sex[2] = {Utf8ToCp1250("muž, "), Utf8ToCp1250("žena, ")};
-  std::string Reached = Utf8ToCp1250("Dosažené vzdělání: ");
-  std::string Expected = Utf8ToCp1250("Předpokládané vzdělání: ");
-  std::string Consistency[3] = {Utf8ToCp1250("vysoká"), Utf8ToCp1250("střední"), Utf8ToCp1250("nízká")};
-  std::string Levels[LevelCount] = {Utf8ToCp1250("ZŠ,"), Utf8ToCp1250("SŠ,"), Utf8ToCp1250("VŠ/VOŠ,")};
-};
-const TTexts& Texts() {
-  static const TTexts texts;
-  return texts;
-}
-
-const char* const MarkTexts[3] = {"", "*", "**"};
-
 // Only the ASCII letters change; the other code page 1250 letters stay.
 std::string LowerAscii(std::string s) {
   for (char& c : s)
@@ -40,10 +26,10 @@ std::string LowerAscii(std::string s) {
 }
 
 void FillPersonLines(const TResultRecord& R, std::string (&lines)[3]) {
-  const TTexts& t = Texts();
+  const TReportTexts& t = ReportTexts();
   lines[0] = PlainText(R.Name.str()) + ", ";
   if (R.Sex == sxMale || R.Sex == sxFemale) lines[0] += t.Sex[R.Sex];
-  if (R.Age > 0) lines[0] += std::to_string(R.Age) + " let";
+  if (R.Age > 0) lines[0] += std::to_string(R.Age) + t.Years;
   lines[1] = t.Reached + LowerAscii(EducationText(R.Education));
   lines[2] = t.Expected + LowerAscii(EducationText(R.ExpectedEducation));
 }
@@ -142,11 +128,11 @@ class TMatching {
 };
 
 void FillProfessionLists(TReportData& d, TProfessionLevel group) {
-  const TTexts& t = Texts();
+  const TReportTexts& t = ReportTexts();
   for (std::size_t k = 0; k < Professions.size(); ++k) {
     if (!d.Selected[k]) continue;
     const TProfession& p = Professions[k];
-    std::string line = p.Name + MarkTexts[std::min<int>(d.MatchMark[k], 2)];
+    std::string line = p.Name + t.Marks[std::min<int>(d.MatchMark[k], 2)];
     if (p.Levels.contains(group)) {
       d.ProfessionLines.push_back(std::move(line));
       continue;
@@ -163,7 +149,7 @@ void FillProfessionLists(TReportData& d, TProfessionLevel group) {
 }  // namespace
 
 const std::string& ConsistencyWord(TScale s, double sd) {
-  const auto& words = Texts().Consistency;
+  const auto& words = ReportTexts().Consistency;
   if (sd < ConsistencyLimits[s][0]) return words[0];
   if (sd < ConsistencyLimits[s][1]) return words[1];
   return words[2];
@@ -185,7 +171,7 @@ TReportData ComputeReportData(const TResultRecord& R, TProfessionLevel Education
 
   const TNormBlock& norms = Norms[R.Sex];
   TScoreSheet sheet = R.ScoreSheet;
-  ConvertScores(sheet, norms, Kind == skRawScore ? skZScore : Kind);
+  ConvertScores(sheet, norms, ReportedScoreKind(Kind));
   std::copy(sheet.Scores, sheet.Scores + ScaleCount, d.Scores);
   d.ScaleRange = sheet.ScaleRange;
   d.ScaleSpread = sheet.ScaleSpread;

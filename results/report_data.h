@@ -1,7 +1,7 @@
 #pragma once
 // The results of one respondent as the results screen, the printed report
 // and the Word export show them, computed from the record alone: no window,
-// no Qt. Texts are code page 1250.
+// no Qt. Texts are code page 1250, their fixed words the report model's.
 #include <cstdint>
 #include <string>
 #include <vector>

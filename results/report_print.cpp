@@ -10,6 +10,7 @@
 #include "filedialog.h"
 #include "printer.h"
 #include "report_chart.h"
+#include "report_model.h"
 #include "textcodec.h"
 
 namespace {
@@ -20,38 +21,6 @@ constexpr int RulePen = 20;
 const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 
-enum TSection { scResults, scExplanation, scProfessions, scNotes, scSimplified };
-
-const QString& SectionTitle(TSection section) {
-  static const QString titles[] = {QStringLiteral(", výsledky testu"), QStringLiteral(", vysvětlení kódu"),
-                                   QStringLiteral(", vhodná povolání"), QStringLiteral(", poznámky"), QString()};
-  return titles[section];
-}
-
-const QString& KindName(TScoreKind kind) {
-  static const QString names[] = {QStringLiteral("Percentil"), QStringLiteral("T-skór"), QStringLiteral("Z-skór")};
-  return names[kind];
-}
-
-const QString& ScaleRowText(int s) {
-  static const QString rows[ScaleCount] = {
-      QStringLiteral("R (Realistic, řemeslně a technicky zdatný)"),
-      QStringLiteral("I (Investigative, zvídavý a zkoumající)"),
-      QStringLiteral("A (Artistic, umělecký a tvořivý)"),
-      QStringLiteral("S (Social, vychovávající a pečující)"),
-      QStringLiteral("E (Enterprising, vůdčí a prodávající)"),
-      QStringLiteral("C (Conventional, uspořádávající a spravující)"),
-  };
-  return rows[s];
-}
-
-const QString ClosingNotes[] = {
-    QStringLiteral("Pro zjednodušení jsou názvy profesí uvedeny pouze v obvykle užívaném tvaru mužského nebo "
-                   "ženského rodu. Samozřejmě se ale všechny profese týkají stejnou měrou mužů i žen."),
-    QStringLiteral("Navržená povolání vycházejí z Vámi uvedených zájmů. Nakolik jsou tyto návrhy vhodné právě pro "
-                   "Vás, posoudíte společně při konzultaci s Vaším poradcem."),
-};
-
 // The text without the blanks and control characters at its ends.
 QString Trim(const QString& text) {
   qsizetype first = 0, last = text.size();
@@ -60,13 +29,16 @@ QString Trim(const QString& text) {
   return text.mid(first, last - first);
 }
 
-// One drawing of the report. The full report's captions need the page count
-// before page 1 is drawn, so it is laid out twice: first measuring only (no
-// output, no page change), which counts the pages, then drawing.
+// One drawing of the report, section by section in the model's order. The
+// full report starts each section after the first on a page of its own; its
+// captions need the page count before page 1 is drawn, so it is laid out
+// twice: first measuring only (no output, no page change), which counts the
+// pages, then drawing. The simplified report runs its sections on from one
+// page and has no captions.
 class TReportLayout {
  public:
   TReportLayout(TCanvas& canvas, int pageWidth, int pageHeight, const std::function<void()>& newPage,
-                const TPrintFields& fields, const QImage& banner, int pageCount)
+                const TPrintFields& fields, const QImage& banner, int pageCount, bool simplified)
       : canvas_(canvas),
         pw_(pageWidth),
         ph_(pageHeight),
@@ -75,6 +47,7 @@ class TReportLayout {
         banner_(banner),
         pageCount_(pageCount),
         measuring_(pageCount == 0),
+        simplified_(simplified),
         left_(RoundHalfEven(0.065L * pageWidth)),
         ruleEnd_(RoundHalfEven(0.95L * pageWidth)),
         captionEnd_(RoundHalfEven(0.945L * pageWidth)),
@@ -89,8 +62,15 @@ class TReportLayout {
     textTop_ = RoundHalfEven(static_cast<long double>(pageWidth) / w * h * 0.71L);
   }
 
-  int Full();
-  int Simplified();
+  // Draws the report; returns the number of pages drawn.
+  int Draw();
+
+  // The sections, as WriteReportSections calls them. In the full report
+  // each after the first starts a page of its own.
+  void Results();
+  void Explanation();
+  void Professions();
+  void Notes();
 
  private:
   int Lines(long double n) { return RoundHalfEven(n * canvas_.TextHeight(QStringLiteral("A"))); }
@@ -105,10 +85,10 @@ class TReportLayout {
   }
   void Rule();
   void PersonLine(const std::string& line);
-  void Start(bool caption);
-  void PageTop(TSection section);
-  void PageHead(TSection section);
-  void NextPage(TSection section);
+  void Start();
+  void PageTop(TReportSection section);
+  void PageHead(TReportSection section);
+  void NextPage(TReportSection section);
   bool EnsureRoom(int height);
   void KeepWithNext(const std::function<void()>& lead, const std::function<void()>& heading, int nextHeight);
   void SimplifiedHeading(const QString& text, long double before, bool lineFollows);
@@ -118,7 +98,8 @@ class TReportLayout {
   void PrintWrappedText(const std::string& cp1250) { PrintWrappedText(FromCp1250(cp1250)); }
   void ExplainCode(bool (&marked)[ScaleCount]);
   void ExplainScale(int s);
-  void Notes();
+  void NoteLines();
+  void ScoreLine();
 
   TCanvas& canvas_;
   const int pw_, ph_;
@@ -127,6 +108,7 @@ class TReportLayout {
   const QImage& banner_;
   const int pageCount_;
   const bool measuring_;
+  const bool simplified_;
   const int left_, ruleEnd_, captionEnd_, scoreColumn_, consistencyColumn_, levelsColumn_, wrapWidth_, codeLimit_;
   int bannerHeight_, textTop_;
 
@@ -134,7 +116,7 @@ class TReportLayout {
   int height_ = 0;   // the font height in effect
   int page_ = 1;     // the page being drawn
   int headEnd_ = 0;  // where the current page's head ended
-  TSection section_ = scResults;
+  TReportSection section_ = rsResults;
   bool trial_ = false;  // a heading laid out only to see where it ends
   int lowest_ = 0;      // meanwhile: the lowest edge it draws
 };
@@ -150,18 +132,18 @@ void TReportLayout::Rule() {
 
 // The top of every page: the banner across the page, and at the text's start
 // in it the caption "stránka N/M" with the section's title (the full report only).
-void TReportLayout::PageTop(TSection section) {
+void TReportLayout::PageTop(TReportSection section) {
   section_ = section;
   if (!measuring_ && !banner_.isNull()) canvas_.StretchDraw(QRect(0, 0, pw_, bannerHeight_), banner_);
   y_ = textTop_;
   SetHeight(ph_ / 60);
-  if (section == scSimplified || measuring_) return;
-  const QString caption = QStringLiteral("stránka %1/%2").arg(page_).arg(pageCount_) + SectionTitle(section);
+  if (simplified_ || measuring_) return;
+  const QString caption = FromCp1250(PageCaption(page_, pageCount_, section));
   canvas_.TextOut(captionEnd_ - canvas_.TextWidth(caption), y_, caption);
 }
 
 // The head of every page after the first: banner, caption, the respondent's name between two rules.
-void TReportLayout::PageHead(TSection section) {
+void TReportLayout::PageHead(TReportSection section) {
   PageTop(section);
   y_ += Lines(1.5L);
   Rule();
@@ -185,7 +167,7 @@ void TReportLayout::PersonLine(const std::string& line) {
   y_ += Lines(1.5L);
 }
 
-void TReportLayout::NextPage(TSection section) {
+void TReportLayout::NextPage(TReportSection section) {
   if (!measuring_) newPage_();
   ++page_;
   PageHead(section);
@@ -289,12 +271,12 @@ void TReportLayout::ExplainCode(bool (&marked)[ScaleCount]) {
   }
 }
 
-void TReportLayout::Notes() {
+void TReportLayout::NoteLines() {
   for (const std::string& line : fields_.NoteLines) PrintWrappedText(line);
 }
 
 // Page 1's head, the person, the code line, and the font of what follows.
-void TReportLayout::Start(bool caption) {
+void TReportLayout::Start() {
   canvas_.SetFontName(QStringLiteral("Arial"));
   canvas_.SetFontCharset(238);
   canvas_.SetFontColor(Black);
@@ -302,7 +284,7 @@ void TReportLayout::Start(bool caption) {
   canvas_.SetPenColor(Black);
   canvas_.SetPenWidth(RulePen);
   canvas_.SetBrushColor(White);
-  PageTop(caption ? scResults : scSimplified);
+  PageTop(rsResults);
   y_ += Lines(1.5L);
   Rule();
   y_ += Lines(0.5L);
@@ -311,7 +293,7 @@ void TReportLayout::Start(bool caption) {
   y_ += Lines(1.5L);
   headEnd_ = y_;
 
-  const QString code = QStringLiteral("Kód: ") + FromCp1250(fields_.CodeText);
+  const QString code = FromCp1250(CodeLine(fields_.CodeText));
   int height = ph_ / 30;
   SetHeight(height);
   while (canvas_.TextWidth(code) > codeLimit_ && height > 2) SetHeight(height -= 2);
@@ -322,24 +304,32 @@ void TReportLayout::Start(bool caption) {
   SetHeight(ph_ / 50);
 }
 
-int TReportLayout::Full() {
-  Start(true);
-  const TScoreKind kind = ReportScoreKind(fields_);
-  Text(left_, QStringLiteral("Škála"));
-  Text(scoreColumn_, KindName(kind));
-  Text(consistencyColumn_, QStringLiteral("Konzistence"));
+int TReportLayout::Draw() {
+  WriteReportSections(fields_, *this);
+  return page_;
+}
+
+// Page 1: its head, then the score table with its two summary rows and the
+// chart; in the simplified report the scores in one line.
+void TReportLayout::Results() {
+  Start();
+  if (simplified_) return ScoreLine();
+  const TReportTexts& t = ReportTexts();
+  Text(left_, FromCp1250(t.ScaleHeading));
+  Text(scoreColumn_, FromCp1250(t.Kinds[ReportedScoreKind(fields_.ScoreKind)].Name));
+  Text(consistencyColumn_, FromCp1250(t.ConsistencyHeading));
   y_ += Lines(1.5L);
   canvas_.SetFontStyle(fsNone);
   for (int s = 0; s < ScaleCount; ++s) {
-    Text(left_, ScaleRowText(s));
+    Text(left_, FromCp1250(t.ScaleLabels[s]));
     Text(scoreColumn_, FormatReportScore(fields_.Scores[s]));
     Text(consistencyColumn_, FromCp1250(fields_.ConsistencyTexts[s]));
     y_ += Lines(s < ScaleCount - 1 ? 1.2L : 2.0L);
   }
-  Text(left_, QStringLiteral("Normovaná standardní odchylka"));
+  Text(left_, FromCp1250(t.SpreadLabel));
   Text(scoreColumn_, QString::number(RoundHalfEven(fields_.ScaleSpread)));
   y_ += Lines(1.2L);
-  Text(left_, QStringLiteral("Normované rozpětí škál"));
+  Text(left_, FromCp1250(t.RangeLabel));
   Text(scoreColumn_, QString::number(RoundHalfEven(fields_.ScaleRange)));
   y_ += Lines(1.2L);
   y_ += RoundHalfEven(0.05L * ph_);
@@ -349,10 +339,15 @@ int TReportLayout::Full() {
   canvas_.SetPenWidth(RulePen);
   canvas_.SetFontColor(Black);
   canvas_.SetPenColor(Black);
+}
 
-  NextPage(scExplanation);
-  SetHeight(ph_ / 70);
+// The code's scales in the larger font, then below a rule the other scales in the smaller one.
+// The simplified report explains the code's scales only, in the font of its score line.
+void TReportLayout::Explanation() {
   bool marked[ScaleCount] = {};
+  if (simplified_) return ExplainCode(marked);
+  NextPage(rsExplanation);
+  SetHeight(ph_ / 70);
   ExplainCode(marked);
   // The rule goes with the first of the other scales; with none it ends the page's text.
   const auto rule = [&] {
@@ -367,10 +362,19 @@ int TReportLayout::Full() {
   SetHeight(ph_ / 80);
   for (int s = 0; s < ScaleCount; ++s)
     if (!marked[s]) ExplainScale(s);
+}
 
-  NextPage(scProfessions);
+// The simplified report lists the professions of the respondent's level only.
+void TReportLayout::Professions() {
+  const TReportTexts& t = ReportTexts();
+  if (simplified_) {
+    SimplifiedHeading(FromCp1250(t.Sections[rsProfessions].SimplifiedHeading), 0.5L, !fields_.ProfessionLines.empty());
+    for (const std::string& line : fields_.ProfessionLines) ListLine(FromCp1250(line));
+    return;
+  }
+  NextPage(rsProfessions);
   SetHeight(ph_ / 50);
-  Text(left_, QStringLiteral("Vhodná povolání"));
+  Text(left_, FromCp1250(t.Sections[rsProfessions].Heading));
   y_ += Lines(1.5L);
   SetHeight(ph_ / 70);
   for (const std::string& line : fields_.ProfessionLines) ListLine(FromCp1250(line));
@@ -378,7 +382,7 @@ int TReportLayout::Full() {
   KeepWithNext([&] { y_ += RoundHalfEven(0.04L * ph_); },
                [&] {
                  SetHeight(ph_ / 60);
-                 Text(left_, QStringLiteral("Další vhodná povolání s jinými požadavky na vzdělání"));
+                 Text(left_, FromCp1250(t.OtherProfessionsHeading));
                  y_ += Lines(1.5L);
                },
                others.empty() ? 0 : ph_ / 80);
@@ -391,14 +395,7 @@ int TReportLayout::Full() {
     if (y_ >= 0.9L * ph_) break;
   }
   y_ += RoundHalfEven(0.065L * ph_);
-  for (const QString& note : ClosingNotes) PrintWrappedText(note);
-
-  if (!fields_.NoteLines.empty()) {
-    NextPage(scNotes);
-    SetHeight(ph_ / 70);
-    Notes();
-  }
-  return page_;
+  for (const std::string& note : t.ClosingNotes) PrintWrappedText(note);
 }
 
 // A heading of the simplified report with the rule above it, `before` lines
@@ -420,28 +417,27 @@ void TReportLayout::SimplifiedHeading(const QString& text, long double before, b
   SetHeight(ph_ / 70);
 }
 
-int TReportLayout::Simplified() {
-  Start(false);
-  const TScoreKind kind = ReportScoreKind(fields_);
+void TReportLayout::ScoreLine() {
   SetHeight(ph_ / 90);
   QStringList scores;
   for (int s = 0; s < ScaleCount; ++s)
     scores << ScaleLetter(s) + QLatin1Char('=') + FormatReportScore(fields_.Scores[s]);
-  PrintWrappedText(KindName(kind) + QStringLiteral(": ") + scores.join(QStringLiteral(", ")));
+  PrintWrappedText(FromCp1250(ReportTexts().Kinds[ReportedScoreKind(fields_.ScoreKind)].Name) + QStringLiteral(": ") +
+                   scores.join(QStringLiteral(", ")));
   y_ += Lines(1.2L);
-  bool marked[ScaleCount] = {};
-  ExplainCode(marked);
-  SimplifiedHeading(QStringLiteral("Vhodná povolání:"), 0.5L, !fields_.ProfessionLines.empty());
-  for (const std::string& line : fields_.ProfessionLines) ListLine(FromCp1250(line));
+}
 
-  if (!fields_.NoteLines.empty()) {
+void TReportLayout::Notes() {
+  if (simplified_) {
     // An empty note line prints nothing, so the heading goes with the first line that prints.
     const bool printed = std::any_of(fields_.NoteLines.begin(), fields_.NoteLines.end(),
                                      [](const std::string& line) { return !Trim(FromCp1250(line)).isEmpty(); });
-    SimplifiedHeading(QStringLiteral("Poznámky:"), 1.5L, printed);
-    Notes();
+    SimplifiedHeading(FromCp1250(ReportTexts().Sections[rsNotes].SimplifiedHeading), 1.5L, printed);
+  } else {
+    NextPage(rsNotes);
+    SetHeight(ph_ / 70);
   }
-  return page_;
+  NoteLines();
 }
 
 }  // namespace
@@ -460,9 +456,9 @@ QString FormatReportScore(double score) {
 
 int DrawReport(TCanvas& canvas, int pageWidth, int pageHeight, const std::function<void()>& newPage,
                const TPrintFields& fields, const QImage& banner, bool simplified) {
-  if (simplified) return TReportLayout(canvas, pageWidth, pageHeight, newPage, fields, banner, 1).Simplified();
-  const int pages = TReportLayout(canvas, pageWidth, pageHeight, newPage, fields, banner, 0).Full();
-  return TReportLayout(canvas, pageWidth, pageHeight, newPage, fields, banner, pages).Full();
+  if (simplified) return TReportLayout(canvas, pageWidth, pageHeight, newPage, fields, banner, 1, true).Draw();
+  const int pages = TReportLayout(canvas, pageWidth, pageHeight, newPage, fields, banner, 0, false).Draw();
+  return TReportLayout(canvas, pageWidth, pageHeight, newPage, fields, banner, pages, false).Draw();
 }
 
 void PrintReportJob(const TPrintFields& fields, const QImage& banner, bool simplified, const QString& pdfFileName) {

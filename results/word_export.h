@@ -1,5 +1,6 @@
 #pragma once
-// The report of the print dialog written as a Word 97 document.
+// The report of the print dialog written as a Word 97 document: the report
+// model's sections in its order, each with its texts and font sizes.
 #include <string>
 
 #include "print_fields.h"

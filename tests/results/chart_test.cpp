@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "canvas_recording.h"
+#include "report_model.h"
+#include "textcodec.h"
 
 namespace {
 
@@ -42,6 +44,11 @@ const TCanvasText* TextOf(const TRecordingCanvas& canvas, const QString& text) {
   for (const TCanvasText& t : canvas.Texts())
     if (t.Text == text) return &t;
   return nullptr;
+}
+
+// A summary line under the screen chart: the model's label and the kind's chart name.
+QString Summary(const std::string& label, TScoreKind kind, int value) {
+  return FromCp1250(label + " (" + ReportTexts().Kinds[kind].ChartName + "): ") + QString::number(value);
 }
 
 const TPoints OuterHexagon{{20, 244}, {120, 71}, {320, 71}, {420, 244}, {320, 417}, {120, 417}, {20, 244}};
@@ -151,8 +158,8 @@ TEST_F(ChartTest, HexagonCoordinates) {
   EXPECT_EQ(r->Font.Style, fsBold);
   EXPECT_EQ(r->Font.Name, "Arial");
   EXPECT_EQ(r->Font.Charset, 238);
-  const TCanvasText* spread = TextOf(canvas, "Normovaná standardní odchylka (percentil): 48");
-  const TCanvasText* range = TextOf(canvas, "Normované rozpětí škál (percentil): 61");
+  const TCanvasText* spread = TextOf(canvas, Summary(ReportTexts().SpreadLabel, skPercentile, 48));
+  const TCanvasText* range = TextOf(canvas, Summary(ReportTexts().RangeLabel, skPercentile, 61));
   ASSERT_TRUE(spread && range);
   EXPECT_EQ(spread->At, QPoint(220 - spread->Width / 2, 444));
   EXPECT_EQ(range->At, QPoint(220 - range->Width / 2, 466));
@@ -210,8 +217,8 @@ TEST_F(ChartTest, ProfileCoordinates) {
   EXPECT_EQ(Ends(bands, 6, 1), (TPoints{{x(50 - b), 211}, {x(50 - b), 220}}));
   EXPECT_EQ(Ends(bands, 7, 1), (TPoints{{x(50 - b), 215}, {x(50 + b), 215}}));
   EXPECT_EQ(Ends(bands, 8, 1), (TPoints{{x(50 + b), 211}, {x(50 + b), 220}}));
-  EXPECT_NE(TextOf(canvas, "Normovaná standardní odchylka (T-skór [M=50, S=10]): 44"), nullptr);
-  EXPECT_NE(TextOf(canvas, "Normované rozpětí škál (T-skór [M=50, S=10]): 57"), nullptr);
+  EXPECT_NE(TextOf(canvas, Summary(ReportTexts().SpreadLabel, skTScore, 44)), nullptr);
+  EXPECT_NE(TextOf(canvas, Summary(ReportTexts().RangeLabel, skTScore, 57)), nullptr);
 
   // A low percentile's band starts at the axis start, 0.
   TRecordingCanvas low(441, 489);
@@ -244,9 +251,7 @@ TEST_F(ChartTest, ScoreViewConvertsForTheScreenAndThePrintFields) {
     }
     EXPECT_EQ(print.ScaleRange, z.ScaleRange);
     EXPECT_EQ(record.ScoreSheet.ScaleRange, z.ScaleRange);
-    const QString summary =
-        QStringLiteral("Normované rozpětí škál (Z-skór [M=100, S=10]): %1").arg(RoundHalfEven(z.ScaleRange));
-    EXPECT_NE(TextOf(canvas, summary), nullptr);
+    EXPECT_NE(TextOf(canvas, Summary(ReportTexts().RangeLabel, skZScore, RoundHalfEven(z.ScaleRange))), nullptr);
   }
 
   // Percentiles: whole numbers shown without decimals, the same values printed.

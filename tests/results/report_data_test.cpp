@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "cp1250.h"
+#include "report_model.h"
 
 namespace {
 
@@ -54,6 +55,14 @@ TProfession Job(const char* name, const char* code, std::initializer_list<TProfe
   return p;
 }
 
+// The report model's level names joined as a list of other professions shows them: "ZŠ,VŠ/VOŠ".
+std::string LevelsText(std::initializer_list<TProfessionLevel> levels) {
+  std::string text;
+  for (const TProfessionLevel l : levels) text += ReportTexts().Levels[l];
+  text.pop_back();
+  return text;
+}
+
 // Runs with a hand-made catalogue in place of the real one.
 class HandMadeCatalogue : public ::testing::Test {
  protected:
@@ -82,31 +91,33 @@ TEST(ReportData, PersonLinesAndConsistency) {
   for (int k = 0; k < 10; ++k) r.ScoreSheet.Answers[6 * k + scI] = static_cast<std::int16_t>(i[k]);
   ASSERT_EQ(ScaleAnswerSD(r.ScoreSheet, scI), 1.0);
 
+  const TReportTexts& t = ReportTexts();
+  const std::string(&word)[3] = t.Consistency;  // consistent, in between, not
   TReportData d = ComputeReportData(r, plSecondary, skPercentile);
-  EXPECT_EQ(d.PersonLines[0], Cp("Jana Dvořáková, žena, 15 let"));
-  EXPECT_EQ(d.PersonLines[1], Cp("Dosažené vzdělání: gymnázium"));
-  EXPECT_EQ(d.PersonLines[2], Cp("Předpokládané vzdělání: ???"));
-  EXPECT_EQ(d.ConsistencyTexts[scR], Cp("nízká"));
-  EXPECT_EQ(d.ConsistencyTexts[scI], Cp("střední"));  // at the lower limit
-  EXPECT_EQ(d.ConsistencyTexts[scA], Cp("vysoká"));
+  EXPECT_EQ(d.PersonLines[0], Cp("Jana Dvořáková, ") + t.Sex[sxFemale] + "15" + t.Years);
+  EXPECT_EQ(d.PersonLines[1], t.Reached + Cp("gymnázium"));
+  EXPECT_EQ(d.PersonLines[2], t.Expected + "???");
+  EXPECT_EQ(d.ConsistencyTexts[scR], word[2]);
+  EXPECT_EQ(d.ConsistencyTexts[scI], word[1]);  // at the lower limit
+  EXPECT_EQ(d.ConsistencyTexts[scA], word[0]);
 
   for (const int age : {0, -1}) {
     r.Age = age;
     r.Sex = sxMale;
     r.Education = edUniversity;
     d = ComputeReportData(r, plHigher, skPercentile);
-    EXPECT_EQ(d.PersonLines[0], Cp("Jana Dvořáková, muž, ")) << age;
-    EXPECT_EQ(d.PersonLines[1], Cp("Dosažené vzdělání: vysoká škola ")) << age;
+    EXPECT_EQ(d.PersonLines[0], Cp("Jana Dvořáková, ") + t.Sex[sxMale]) << age;
+    EXPECT_EQ(d.PersonLines[1], t.Reached + Cp("vysoká škola ")) << age;
   }
 
   // Each limit belongs to the word above it.
   for (int s = 0; s < ScaleCount; ++s) {
     const auto scale = static_cast<TScale>(s);
     const double lower = ConsistencyLimits[s][0], upper = ConsistencyLimits[s][1];
-    EXPECT_EQ(ConsistencyWord(scale, std::nextafter(lower, 0.0)), Cp("vysoká")) << s;
-    EXPECT_EQ(ConsistencyWord(scale, lower), Cp("střední")) << s;
-    EXPECT_EQ(ConsistencyWord(scale, std::nextafter(upper, 0.0)), Cp("střední")) << s;
-    EXPECT_EQ(ConsistencyWord(scale, upper), Cp("nízká")) << s;
+    EXPECT_EQ(ConsistencyWord(scale, std::nextafter(lower, 0.0)), word[0]) << s;
+    EXPECT_EQ(ConsistencyWord(scale, lower), word[1]) << s;
+    EXPECT_EQ(ConsistencyWord(scale, std::nextafter(upper, 0.0)), word[1]) << s;
+    EXPECT_EQ(ConsistencyWord(scale, upper), word[2]) << s;
   }
   EXPECT_EQ(ConsistencyLimits[scI][1], 1.37);
 }
@@ -165,7 +176,8 @@ TEST_F(HandMadeCatalogue, MarksOnlyWhereTheExactCodeFallsShort) {
   TReportData d = ComputeReportData(Record(kSea), plSecondary, skPercentile);
   EXPECT_EQ(d.ProfessionLines, (TStringArray{"s1", "s2", "s3", "s4", "s5", "ms", "s6", "m"}));
   EXPECT_EQ(d.OtherProfessionLines, (TStringArray{"z", "v", "zv"}));
-  EXPECT_EQ(d.OtherProfessionLevels, (TStringArray{Cp("ZŠ"), Cp("VŠ/VOŠ"), Cp("ZŠ,VŠ/VOŠ")}));
+  EXPECT_EQ(d.OtherProfessionLevels,
+            (TStringArray{LevelsText({plTraining}), LevelsText({plHigher}), LevelsText({plTraining, plHigher})}));
   EXPECT_EQ(d.Selected, (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}));
   EXPECT_EQ(d.MatchMark, std::vector<std::uint8_t>(14, 0));
 
@@ -174,8 +186,8 @@ TEST_F(HandMadeCatalogue, MarksOnlyWhereTheExactCodeFallsShort) {
   d = ComputeReportData(Record(kSea), plHigher, skPercentile);
   EXPECT_EQ(d.ProfessionLines, (TStringArray{"v", "m", "zv"}));
   EXPECT_EQ(d.OtherProfessionLines, (TStringArray{"s1", "s2", "z", "s3", "s4", "s5", "ms", "s6"}));
-  EXPECT_EQ(d.OtherProfessionLevels[2], Cp("ZŠ"));
-  EXPECT_EQ(d.OtherProfessionLevels[6], Cp("ZŠ,SŠ"));
+  EXPECT_EQ(d.OtherProfessionLevels[2], LevelsText({plTraining}));
+  EXPECT_EQ(d.OtherProfessionLevels[6], LevelsText({plTraining, plSecondary}));
   EXPECT_EQ(d.Selected[8], 0);
   EXPECT_EQ(d.MatchMark[8], 1);
 }
@@ -191,7 +203,7 @@ TEST_F(HandMadeCatalogue, PassesInListOrderAndThePermutedPassStopsInTime) {
   const TReportData d = ComputeReportData(Record(kSea), plTraining, skPercentile);
   EXPECT_EQ(d.ProfessionLines, (TStringArray{"a1", "b1*", "c1**"}));
   EXPECT_EQ(d.OtherProfessionLines, (TStringArray{"c2**", "b2*"}));
-  EXPECT_EQ(d.OtherProfessionLevels, (TStringArray{Cp("SŠ"), Cp("VŠ/VOŠ")}));
+  EXPECT_EQ(d.OtherProfessionLevels, (TStringArray{LevelsText({plSecondary}), LevelsText({plHigher})}));
   EXPECT_EQ(d.Selected, (std::vector<std::uint8_t>{0, 1, 1, 1, 1, 1, 0, 0}));
   EXPECT_EQ(d.MatchMark, (std::vector<std::uint8_t>{0, 0, 2, 1, 2, 1, 0, 0}));
 }
@@ -283,8 +295,9 @@ TEST(ReportData, ARecordOutsideTheLimitsGetsItsPersonLinesOnly) {
   for (const TResultRecord& r : bad) {
     ASSERT_FALSE(IsScorableSheet(r));
     const TReportData d = ComputeReportData(r, plTraining, skRawScore);
-    EXPECT_EQ(d.PersonLines[0], r.Sex == 2 ? "Jan Novak, 15 let" : Cp("Jan Novak, muž, 15 let"));
-    EXPECT_EQ(d.PersonLines[2], Cp("Předpokládané vzdělání: střední škola s maturitou"));
+    const TReportTexts& t = ReportTexts();
+    EXPECT_EQ(d.PersonLines[0], "Jan Novak, " + (r.Sex == 2 ? "" : t.Sex[sxMale]) + "15" + t.Years);
+    EXPECT_EQ(d.PersonLines[2], t.Expected + Cp("střední škola s maturitou"));
     for (int s = 0; s < ScaleCount; ++s) EXPECT_TRUE(d.ConsistencyTexts[s].empty() && d.Scores[s] == 0);
     EXPECT_TRUE(d.CodeText.empty() && d.CodeExplanation.empty() && d.ProfessionLines.empty() &&
                 d.OtherProfessionLines.empty());

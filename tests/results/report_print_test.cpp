@@ -18,6 +18,8 @@
 #include "pdf_pages.h"
 #include "print.h"
 #include "printer.h"
+#include "report_model.h"
+#include "textcodec.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ constexpr int PW = 4960, PH = 7016;
 
 std::string Cp(const char* utf8) {
   return Utf8ToCp1250(utf8);
+}
+
+// A text of the report model as the page shows it.
+QString Q(const std::string& cp1250) {
+  return FromCp1250(cp1250);
 }
 
 TPrintFields Fields() {
@@ -97,15 +104,14 @@ TEST(ReportPrint, ScoresPrintWithACommaRoundedHalfToEven) {
 TEST(ReportPrint, FullReportOnA4At600Dpi) {
   const TDrawn d = Draw(Fields());
   EXPECT_EQ(d.Pages, 3);
-  const char* captions[] = {"stránka 1/3, výsledky testu", "stránka 2/3, vysvětlení kódu",
-                            "stránka 3/3, vhodná povolání"};
+  const TReportSection sections[] = {rsResults, rsExplanation, rsProfessions};
   int rules[3] = {};
   for (const TCanvasLine& l : d.Canvas->Lines())
     if (l.From.x() == 322 && l.To == QPoint(4712, l.From.y()) && l.Pen.Width == 20) ++rules[l.Page];
   for (int page = 0; page < 3; ++page) {
     EXPECT_EQ(d.Canvas->Pictures()[page].Rect, QRect(0, 0, PW, 830));
     const TCanvasText caption = d.On(page).front();
-    EXPECT_EQ(caption.Text, QString::fromUtf8(captions[page]));
+    EXPECT_EQ(caption.Text, Q(PageCaption(page + 1, 3, sections[page])));
     EXPECT_EQ(caption.At.x() + caption.Width, 4687);
     EXPECT_EQ(caption.At.y(), 589);
     EXPECT_EQ(caption.Font.Height, 116);
@@ -113,12 +119,13 @@ TEST(ReportPrint, FullReportOnA4At600Dpi) {
   }
 
   EXPECT_EQ(d.Find(QStringLiteral("Dvořáková Jana, žena, 15 let")).At.x(), 322);
-  EXPECT_EQ(d.Find(QStringLiteral("Kód: RIA/RIS")).Font.Height, 233);
-  const TCanvasText heading = d.Find(QStringLiteral("Škála"));
+  const TReportTexts& t = ReportTexts();
+  EXPECT_EQ(d.Find(Q(CodeLine("RIA/RIS"))).Font.Height, 233);
+  const TCanvasText heading = d.Find(Q(t.ScaleHeading));
   EXPECT_EQ(heading.Font.Height, 140);
-  EXPECT_EQ(d.Find(QStringLiteral("Percentil")).At, QPoint(3075, heading.At.y()));
-  EXPECT_EQ(d.Find(QStringLiteral("Konzistence")).At, QPoint(3968, heading.At.y()));
-  const TCanvasText rowR = d.Find(QStringLiteral("R (Realistic, řemeslně a technicky zdatný)"));
+  EXPECT_EQ(d.Find(Q(t.Kinds[skPercentile].Name)).At, QPoint(3075, heading.At.y()));
+  EXPECT_EQ(d.Find(Q(t.ConsistencyHeading)).At, QPoint(3968, heading.At.y()));
+  const TCanvasText rowR = d.Find(Q(t.ScaleLabels[scR]));
   EXPECT_EQ(rowR.Font.Style, fsNone);
   EXPECT_EQ(rowR.At.y(), heading.At.y() + static_cast<int>(std::lrint(1.5 * heading.Height)));
   EXPECT_EQ(d.Find(QStringLiteral("52,12")).At, QPoint(3075, rowR.At.y()));
@@ -132,7 +139,7 @@ TEST(ReportPrint, FullReportOnA4At600Dpi) {
   for (const TCanvasText& t : d.On(1)) EXPECT_TRUE(t.At.x() != 322 || t.Width <= 4266) << t.Text.toStdString();
 
   EXPECT_EQ(d.Find(QStringLiteral("Truhlář*")).Font.Height, 100);
-  EXPECT_EQ(d.Find(QStringLiteral("Další vhodná povolání s jinými požadavky na vzdělání")).Font.Height, 116);
+  EXPECT_EQ(d.Find(Q(t.OtherProfessionsHeading)).Font.Height, 116);
   const TCanvasText other = d.Find(QStringLiteral("Řidič"));
   EXPECT_EQ(other.Font.Height, 87);
   EXPECT_EQ(d.Find(QStringLiteral("ZŠ,SŠ")).At, QPoint(3323, other.At.y()));
@@ -140,7 +147,7 @@ TEST(ReportPrint, FullReportOnA4At600Dpi) {
   // A code line too wide for 0.7 of the page takes the first height, down in steps of 2, at which it fits.
   TPrintFields wide = Fields();
   wide.CodeText = "RIA/RIS/IRA/SRI/ISR/ASR/RSA/SAR";
-  const TCanvasText code = Draw(wide).Find(QStringLiteral("Kód: ") + QString::fromLatin1(wide.CodeText));
+  const TCanvasText code = Draw(wide).Find(Q(CodeLine(wide.CodeText)));
   EXPECT_EQ((233 - code.Font.Height) % 2, 0);
   EXPECT_LE(code.Width, 3472);
   TRecordingCanvas probe(PW, PH, 600);
@@ -197,23 +204,26 @@ TEST(ReportPrint, PageCountsAndTheSimplifiedReport) {
   f.NoteLines = {""};  // an empty note line makes the notes page, with nothing on it but its head
   TDrawn d = Draw(f);
   EXPECT_EQ(d.Pages, 4);
-  EXPECT_EQ(d.On(0).front().Text, QStringLiteral("stránka 1/4, výsledky testu"));
+  EXPECT_EQ(d.On(0).front().Text, Q(PageCaption(1, 4, rsResults)));
   ASSERT_EQ(d.On(3).size(), 2u);
-  EXPECT_EQ(d.On(3)[0].Text, QStringLiteral("stránka 4/4, poznámky"));
+  EXPECT_EQ(d.On(3)[0].Text, Q(PageCaption(4, 4, rsNotes)));
 
   f.NoteLines.clear();
   d = Draw(f, true);
   EXPECT_EQ(d.Pages, 1);
   EXPECT_TRUE(d.Canvas->Fills().empty());  // no chart
-  EXPECT_EQ(d.Find(QStringLiteral("Percentil: R=52,12, I=52,38, A=50, S=7,25, E=91, C=30")).Font.Height, 77);
+  const TReportTexts& t = ReportTexts();
+  EXPECT_EQ(d.Find(Q(t.Kinds[skPercentile].Name) + QStringLiteral(": R=52,12, I=52,38, A=50, S=7,25, E=91, C=30"))
+                .Font.Height,
+            77);
   EXPECT_EQ(d.Explained(0, 77), QStringList({"Kód R", "Kód I", "Kód A", "Kód S"}));
-  for (const TCanvasText& t : d.Canvas->Texts()) {
-    EXPECT_EQ(t.Font.Style, fsBold);
-    EXPECT_FALSE(t.Text.startsWith(QStringLiteral("stránka")) || t.Text == QStringLiteral("Řidič"));
+  for (const TCanvasText& text : d.Canvas->Texts()) {
+    EXPECT_EQ(text.Font.Style, fsBold);
+    EXPECT_FALSE(text.Text.startsWith(Q(t.PageCaption)) || text.Text == QStringLiteral("Řidič"));
   }
   f.NoteLines = {Cp("Zájem o techniku.")};
   d = Draw(f, true);
-  EXPECT_EQ(d.Find(QStringLiteral("Poznámky:")).Font.Height, 140);
+  EXPECT_EQ(d.Find(Q(t.Sections[rsNotes].SimplifiedHeading)).Font.Height, 140);
   EXPECT_EQ(d.Find(QStringLiteral("Zájem o techniku.")).Font.Height, 100);
 }
 
@@ -246,15 +256,15 @@ TEST(ReportPrint, NoTextIsLost) {
   ASSERT_GE(closing.size(), 3u);
   EXPECT_EQ(closing.front().Page, 2);
   EXPECT_EQ(closing.front().At.y(), last.At.y() + Step(last) + 456);
-  EXPECT_TRUE(closing.back().Text.endsWith(QStringLiteral("s Vaším poradcem.")));
-  EXPECT_EQ(d.On(closing.back().Page).front().Text.section(QLatin1Char(','), 1), QStringLiteral(" vhodná povolání"));
+  EXPECT_TRUE(Q(ReportTexts().ClosingNotes[1]).endsWith(closing.back().Text)) << closing.back().Text.toStdString();
+  EXPECT_EQ(d.On(closing.back().Page).front().Text, Q(PageCaption(closing.back().Page + 1, d.Pages, rsProfessions)));
 
   // Every note, the overlong word broken inside, on pages that repeat the head and are counted.
   QString expected = QString(300, QLatin1Char('W')) + QStringLiteral("konec");
   for (int k = 0; k < 400; ++k) expected += QStringLiteral("slovožluťoučké");
   EXPECT_EQ(notes.remove(QLatin1Char(' ')), expected + QStringLiteral("Poslednířádek."));
   ASSERT_GE(d.Pages, 6);
-  EXPECT_EQ(d.On(d.Pages - 1)[0].Text, QStringLiteral("stránka %1/%1, poznámky").arg(d.Pages));
+  EXPECT_EQ(d.On(d.Pages - 1)[0].Text, Q(PageCaption(d.Pages, d.Pages, rsNotes)));
   EXPECT_EQ(d.On(d.Pages - 1)[1].Text, QStringLiteral("Dvořáková Jana, žena, 15 let"));
 }
 
@@ -268,7 +278,8 @@ TEST(ReportPrint, HeadingsGoWithTheirFirstLineAndLongNamesWrap) {
     const TDrawn d = Draw(f, true);
     EXPECT_EQ(d.Pages, 2);
     for (const TCanvasText& t : d.Canvas->Texts()) EXPECT_LE(t.At.y() + t.Height, PH) << t.Text.toStdString();
-    EXPECT_EQ(d.Find(QStringLiteral("Poznámky:")).Page, d.Find(QStringLiteral("Zájem o techniku.")).Page)
+    EXPECT_EQ(d.Find(Q(ReportTexts().Sections[rsNotes].SimplifiedHeading)).Page,
+              d.Find(QStringLiteral("Zájem o techniku.")).Page)
         << professions;
     EXPECT_EQ(d.On(1).front().Text, QStringLiteral("Dvořáková Jana, žena, 15 let"));  // the short head
     for (const TCanvasLine& l : d.Canvas->Lines()) {  // within the page, and never below the page's last text
@@ -333,20 +344,24 @@ TEST_F(ReportPdf, PagesReadBackWithTheirTextsInOrder) {
   WriteReportPdfs(f, PrintForm->topheader->Picture(), dir_.path());
   const QStringList full = PdfPages(dir_.filePath(QStringLiteral("report-full.pdf")));
   ASSERT_EQ(full.size(), 4);
-  EXPECT_TRUE(
-      InOrder(full[0], {"stránka 1/4, výsledky testu", "Dvořáková Jana, žena, 15 let",
-                        "Předpokládané vzdělání: střední škola", "Kód: RIA/RIS", "Škála Percentil Konzistence",
-                        "R (Realistic, řemeslně a technicky zdatný) 52,12 vysoká", "Normované rozpětí škál 62"}));
-  EXPECT_TRUE(InOrder(full[1], {"stránka 2/4, vysvětlení kódu", "Dvořáková Jana", "Kód R (Realistic)", "Kód S (Social)",
-                                "Kód E (Enterprising)", "Kód C (Conventional)"}));
+  const TReportTexts& t = ReportTexts();
+  const QString kind = Q(t.Kinds[skPercentile].Name);
+  EXPECT_TRUE(InOrder(full[0], {Q(PageCaption(1, 4, rsResults)), "Dvořáková Jana, žena, 15 let",
+                                "Předpokládané vzdělání: střední škola", Q(CodeLine("RIA/RIS")),
+                                Q(t.ScaleHeading) + ' ' + kind + ' ' + Q(t.ConsistencyHeading),
+                                Q(t.ScaleLabels[scR]) + " 52,12 vysoká", Q(t.RangeLabel) + " 62"}));
+  EXPECT_TRUE(InOrder(full[1], {Q(PageCaption(2, 4, rsExplanation)), "Dvořáková Jana", "Kód R (Realistic)",
+                                "Kód S (Social)", "Kód E (Enterprising)", "Kód C (Conventional)"}));
   EXPECT_TRUE(InOrder(
-      full[2], {"stránka 3/4, vhodná povolání", "Vhodná povolání", "Elektrikář", "Truhlář*", "Další vhodná povolání",
-                "Řidič ZŠ,SŠ", "Pro zjednodušení", "pro Vás, posoudíte", "Vaším poradcem."}));
-  EXPECT_TRUE(InOrder(full[3], {"stránka 4/4, poznámky", "Příliš žluťoučký kůň úpěl ďábelské ódy.", "ĚŠČŘŽÝÁÍÉŮÚŤĎŇ"}));
+      full[2], {Q(PageCaption(3, 4, rsProfessions)), Q(t.Sections[rsProfessions].Heading), "Elektrikář", "Truhlář*",
+                Q(t.OtherProfessionsHeading), "Řidič ZŠ,SŠ", Q(t.ClosingNotes[0]), Q(t.ClosingNotes[1])}));
+  EXPECT_TRUE(
+      InOrder(full[3], {Q(PageCaption(4, 4, rsNotes)), "Příliš žluťoučký kůň úpěl ďábelské ódy.", "ĚŠČŘŽÝÁÍÉŮÚŤĎŇ"}));
   const QStringList simple = PdfPages(dir_.filePath(QStringLiteral("report-simple.pdf")));
   ASSERT_EQ(simple.size(), 1);
-  EXPECT_TRUE(InOrder(simple[0], {"Dvořáková Jana", "Kód: RIA/RIS", "Percentil: R=52,12, I=52,38, A=50, S=7,25",
-                                  "Kód S (Social)", "Vhodná povolání:", "Truhlář*", "Poznámky:", "ĚŠČŘŽÝÁÍÉŮÚŤĎŇ"}));
+  EXPECT_TRUE(InOrder(simple[0], {"Dvořáková Jana", Q(CodeLine("RIA/RIS")), kind + ": R=52,12, I=52,38, A=50, S=7,25",
+                                  "Kód S (Social)", Q(t.Sections[rsProfessions].SimplifiedHeading), "Truhlář*",
+                                  Q(t.Sections[rsNotes].SimplifiedHeading), "ĚŠČŘŽÝÁÍÉŮÚŤĎŇ"}));
 }
 
 TEST_F(ReportPdf, PrintButtonOnThePdfEntryAsksForTheFile) {

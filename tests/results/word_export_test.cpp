@@ -16,11 +16,13 @@
 #include "platform/recordfile_testutil.h"
 #include "print.h"
 #include "printer.h"
+#include "report_model.h"
 #include "report_print.h"
 #include "resultfile.h"
 #include "scored_record.h"
 #include "support/export_testutil.h"
 #include "support/odt_reader.h"
+#include "textcodec.h"
 #include "worddoc.h"
 
 namespace {
@@ -58,18 +60,16 @@ QString Explanation(int scale) {
                                 Cp1250ToUtf8(CodeTexts[scale][2]));
 }
 
-const char* const GenderNote =
-    "Pro zjednodušení jsou názvy profesí uvedeny pouze v obvykle užívaném tvaru mužského nebo ženského rodu. "
-    "Samozřejmě se ale všechny profese týkají stejnou měrou mužů i žen.";
-const char* const ConsultationNote =
-    "Navržená povolání vycházejí z Vámi uvedených zájmů. Nakolik jsou tyto návrhy vhodné právě pro Vás, posoudíte "
-    "společně při konzultaci s Vaším poradcem.";
-
 // Body paragraphs as (size, text).
 using TSized = std::pair<double, QString>;
 
 TSized P(double size, const char* text = "") {
   return {size, QString::fromUtf8(text)};
+}
+
+// A paragraph of a text of the report model.
+TSized M(double size, const std::string& cp1250) {
+  return {size, FromCp1250(cp1250)};
 }
 
 // The processes whose command line mentions `text`.
@@ -141,54 +141,55 @@ TEST(ExportReportToWord, RealDocumentReadsBackParagraphByParagraph) {
     }
   }
 
-  // The table row by row: text, bold; every cell at 12 points.
-  const char* const table[7][3] = {{"Škála", "Percentil", "Konzistence"},
-                                   {"R (Realistic, řemeslně a technicky zdatný) ", "40", "vysoká"},
-                                   {"I (Investigative, zvídavý a zkoumající) ", "12.38", "střední"},
-                                   {"A (Artistic, umělecký a tvořivý) ", "57.12", "nízká"},
-                                   {"S (Social, vychovávající a pečující) ", "50.5", "vysoká"},
-                                   {"E (Enterprising, vůdčí a prodávající) ", "100", "střední"},
-                                   {"C (Conventional, uspořádávající a spravující) ", "0.25", "nízká"}};
+  // The table row by row: text, bold; every cell at 12 points. Each scale's label ends with a blank.
+  const TReportTexts& t = ReportTexts();
+  const char* const scores[ScaleCount][2] = {{"40", "vysoká"},   {"12.38", "střední"}, {"57.12", "nízká"},
+                                             {"50.5", "vysoká"}, {"100", "střední"},   {"0.25", "nízká"}};
+  QString table[7][3] = {
+      {FromCp1250(t.ScaleHeading), FromCp1250(t.Kinds[skPercentile].Name), FromCp1250(t.ConsistencyHeading)}};
+  for (int s = 0; s < ScaleCount; ++s)
+    for (int c = 0; c < 3; ++c)
+      table[s + 1][c] = c == 0 ? FromCp1250(t.ScaleLabels[s]) + QLatin1Char(' ') : QString::fromUtf8(scores[s][c - 1]);
   const QString point = QString::fromLocal8Bit(std::localeconv()->decimal_point);
   ASSERT_EQ(cells.size(), 21u);
   for (int r = 1; r <= 7; ++r) {
     for (int c = 1; c <= 3; ++c) {
       const TOdtParagraph& cell = cells[(r - 1) * 3 + c - 1];
-      QString text = QString::fromUtf8(table[r - 1][c - 1]);
+      QString text = table[r - 1][c - 1];
       if (c == 2) text.replace(QLatin1Char('.'), point);
       EXPECT_EQ(cell, (TOdtParagraph{text, QStringLiteral("Arial CE"), 12, r == 1 ? 1 : 0, r, c}));
     }
   }
 
   std::vector<TSized> expected = {
-      P(20, "Test Kelvora"), P(10, "orientační metoda pro volbu povolání"), P(12),
+      M(20, t.Title), M(10, t.Subtitle), P(12),
       P(12, "Jana Nováková, žena, 17 let\nDosažené vzdělání: Základní škola\nPředpokládané vzdělání: Gymnázium"), P(12),
-      P(16, "Kód: SEC/SEA"), P(16),
+      M(16, CodeLine("SEC/SEA")), P(16),
       // the table
-      P(16), P(12), P(12, "Normovaná standardní odchylka: 14"), P(12, "Normované rozpětí škál: 12"), P(16), P(16),
-      P(16, "Vysvětlení kódu")};
+      P(16), P(12), M(12, t.SpreadLabel + ": 14"), M(12, t.RangeLabel + ": 12"), P(16), P(16),
+      M(16, t.Sections[rsExplanation].Heading)};
   for (int s : {3, 4, 5, 2}) expected.insert(expected.end(), {P(12), {12, Explanation(s)}});
   for (int s : {0, 1}) expected.insert(expected.end(), {P(10), {10, Explanation(s)}});
   expected.insert(expected.end(), {P(16),
                                    P(16),
-                                   P(16, "Vhodná povolání"),
+                                   M(16, t.Sections[rsProfessions].Heading),
                                    P(12),
                                    P(12, "Učitel/ka MŠ*"),
                                    P(12, "Sociální pracovník**"),
                                    P(12, "Knihovník"),
                                    P(12),
                                    P(12),
-                                   P(14, "Další vhodná povolání s jinými požadavky na vzdělání"),
+                                   M(14, t.OtherProfessionsHeading),
                                    P(12),
                                    P(12, "Psycholog** (VŠ/VOŠ)"),
                                    P(12, "Ošetřovatel (ZŠ,SŠ)"),
                                    P(12),
-                                   P(10, GenderNote),
+                                   M(10, t.ClosingNotes[0]),
                                    P(10),
-                                   P(10, ConsultationNote),
+                                   M(10, t.ClosingNotes[1]),
                                    P(16),
                                    P(16),
-                                   P(16, "Poznámky"),
+                                   M(16, t.Sections[rsNotes].Heading),
                                    P(12),
                                    P(12, "Zájem o obor  zdravotnictví & <techniku>"),
                                    P(12, " odsazená poznámka "),
@@ -204,11 +205,12 @@ TEST(WriteReportDocument, CodesListsNotesAndScoreKind) {
     WriteReportDocument(f, doc);
     return ModelParagraphs(doc);
   };
-  auto indexOf = [](const std::vector<TSized>& ps, const char* text) {
+  auto indexOf = [](const std::vector<TSized>& ps, const std::string& cp1250) {
     for (std::size_t i = 0; i < ps.size(); ++i)
-      if (ps[i].second == QString::fromUtf8(text)) return static_cast<int>(i);
+      if (ps[i].second == FromCp1250(cp1250)) return static_cast<int>(i);
     return -1;
   };
+  const TReportTexts& t = ReportTexts();
 
   // An empty code: "Kód: " alone and every scale explained at 10 points, R to C.
   TPrintFields f = FullFields();
@@ -218,8 +220,8 @@ TEST(WriteReportDocument, CodesListsNotesAndScoreKind) {
   f.OtherProfessionLevels.clear();
   f.NoteLines.clear();
   std::vector<TSized> ps = report(f);
-  ASSERT_GE(indexOf(ps, "Kód: "), 0);
-  const int explained = indexOf(ps, "Vysvětlení kódu");
+  ASSERT_GE(indexOf(ps, CodeLine("")), 0);
+  const int explained = indexOf(ps, t.Sections[rsExplanation].Heading);
   ASSERT_GE(explained, 0);
   for (int s = 0; s < ScaleCount; ++s) {
     EXPECT_EQ(ps[explained + 1 + 2 * s], P(10));
@@ -227,34 +229,34 @@ TEST(WriteReportDocument, CodesListsNotesAndScoreKind) {
   }
   // Empty profession lists keep their headings and the paragraphs around them;
   // without notes the document ends with the second fixed note.
-  const int suitable = indexOf(ps, "Vhodná povolání");
+  const int suitable = indexOf(ps, t.Sections[rsProfessions].Heading);
   ASSERT_GE(suitable, 0);
   const std::vector<TSized> tail(ps.begin() + suitable, ps.end());
-  const std::vector<TSized> expectedTail = {P(16, "Vhodná povolání"),
+  const std::vector<TSized> expectedTail = {M(16, t.Sections[rsProfessions].Heading),
                                             P(12),
                                             P(12),
                                             P(12),
-                                            P(14, "Další vhodná povolání s jinými požadavky na vzdělání"),
+                                            M(14, t.OtherProfessionsHeading),
                                             P(12),
                                             P(12),
-                                            P(10, GenderNote),
+                                            M(10, t.ClosingNotes[0]),
                                             P(10),
-                                            P(10, ConsultationNote)};
+                                            M(10, t.ClosingNotes[1])};
   EXPECT_EQ(tail, expectedTail);
 
   // The score column is named after the kind; a raw-score kind reports Z-scores.
-  for (const auto& [kind, name] : {std::pair{1, "T-skór"}, {2, "Z-skór"}, {3, "Z-skór"}}) {
+  for (const auto& [kind, named] : {std::pair{skTScore, skTScore}, {skZScore, skZScore}, {skRawScore, skZScore}}) {
     TPrintFields k = FullFields();
-    k.ScoreKind = static_cast<std::uint8_t>(kind);
+    k.ScoreKind = kind;
     TWordDocument doc;
     WriteReportDocument(k, doc);
-    EXPECT_EQ(doc.Tables().Item(1).Cell(1, 2).Range().Text(), QString::fromUtf8(name) + QChar(u'\a'));
+    EXPECT_EQ(doc.Tables().Item(1).Cell(1, 2).Range().Text(), FromCp1250(t.Kinds[named].Name) + QChar(u'\a'));
   }
 
   // Lower-case letters and other characters of a code are passed over; each scale is explained once.
   f.CodeText = "e/ES/SE";
   ps = report(f);
-  const int start = indexOf(ps, "Vysvětlení kódu");
+  const int start = indexOf(ps, t.Sections[rsExplanation].Heading);
   const int order[ScaleCount] = {4, 3, 0, 1, 2, 5};
   for (int i = 0; i < ScaleCount; ++i) EXPECT_EQ(ps[start + 2 + 2 * i], TSized(i < 2 ? 12 : 10, Explanation(order[i])));
   EXPECT_EQ(ps[start + 2 * ScaleCount + 1], P(16)) << "exactly six explanations";
@@ -339,5 +341,6 @@ TEST_F(ControlCharacters, StayTextOnTheScreenInTheReportAndInTheWholeDocument) {
       << read[3].Text.toStdString();
   QStringList tail;
   for (auto p = read.end() - 5; p != read.end(); ++p) tail << p->Text;
-  EXPECT_EQ(tail, QStringList({"Poznámky", "", "první poznámka", "druhá poznámka", "třetí"}));
+  EXPECT_EQ(tail, QStringList({FromCp1250(ReportTexts().Sections[rsNotes].Heading), "", "první poznámka",
+                               "druhá poznámka", "třetí"}));
 }

@@ -38,6 +38,7 @@
 #include "print.h"
 #include "rdone.h"
 #include "recordfile.h"
+#include "report_model.h"
 #include "report_print.h"
 #include "rfinish.h"
 #include "test.h"
@@ -142,7 +143,7 @@ int ShootResults(const QDir& outFolder, const QString& resultFile, TScoreKind ki
   OutroForm->DrawScoreView();
   PrintForm->ShowHexagon = true;
   PrintForm->NoteLines = NoteLinesOf(*OutroForm->NoteMemo);
-  PrintForm->ScoreKind = kind == skRawScore ? skZScore : kind;
+  PrintForm->ScoreKind = ReportedScoreKind(kind);
   OutroForm->hide();
   try {
     WriteReportPdfs(*PrintForm, PrintForm->topheader->Picture(), outFolder.absolutePath());

@@ -12,13 +12,6 @@
 
 namespace {
 
-constexpr int ecFileNotFound = 2;
-constexpr int ecInvalidFilename = 3;
-constexpr int ecTooManyOpenFiles = 4;
-constexpr int ecAccessDenied = 5;
-constexpr int ecReadBeyondEnd = 100;
-constexpr int ecDiskFull = 101;
-
 // Records read at a time by a scan: 40 result records, 256 KB.
 constexpr std::size_t ScanBlockBytes = 1 << 18;
 

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "fileerror.h"
+
 // A failed file step. ErrorCode is one of the numbered codes below; the
 // message is the code's text.
 //   2 "File not found"            3 "Invalid filename"

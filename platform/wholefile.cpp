@@ -101,7 +101,7 @@ void SyncFile(const std::string& name) {
 }  // namespace
 
 void WriteFileWhole(const std::string& target, const std::function<void(const std::string& temporaryName)>& produce) {
-  if (target.empty() || target.find('\0') != std::string::npos) throw EInOutError(3);
+  if (target.empty() || target.find('\0') != std::string::npos) throw EInOutError(ecInvalidFilename);
   const std::string real = ResolvedTarget(target);
   if (TargetGuard) TargetGuard(real);
 
@@ -110,10 +110,10 @@ void WriteFileWhole(const std::string& target, const std::function<void(const st
   if (exists) {
     // Only a plain file is replaced: renaming over a device or a pipe would
     // remove it (root may write /dev), and a folder is no file at all.
-    if (!S_ISREG(existing.st_mode)) throw EInOutError(5);
+    if (!S_ISREG(existing.st_mode)) throw EInOutError(ecAccessDenied);
     // A file its owner made read-only stays as it is, also for root, whom
     // the permission bits do not stop.
-    if ((existing.st_mode & S_IWUSR) == 0 || access(real.c_str(), W_OK) != 0) throw EInOutError(5);
+    if ((existing.st_mode & S_IWUSR) == 0 || access(real.c_str(), W_OK) != 0) throw EInOutError(ecAccessDenied);
   }
 
   const std::string folder = FolderOf(real);

@@ -27,13 +27,13 @@ namespace {
 QString SaveFailureCause(const std::exception& error) {
   if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
     switch (io->ErrorCode) {
-      case 2:
+      case ecFileNotFound:
         return QStringLiteral("zvolená složka neexistuje");
-      case 3:
+      case ecInvalidFilename:
         return QStringLiteral("název souboru není platný");
-      case 5:
+      case ecAccessDenied:
         return QStringLiteral("do zvolené složky nebo souboru nelze zapisovat");
-      case 101:
+      case ecDiskFull:
         return QStringLiteral("na disku není dost místa");
     }
   }

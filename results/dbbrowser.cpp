@@ -146,7 +146,7 @@ void TDatabaseForm::SortList(const std::vector<TRecordSortKey>& keys) {
   for (int i = 0; i < count; ++i) {
     const std::int64_t position = ListView->Item(i).Data;
     // The file has lost this record since the listing: its read fails as it would past the end.
-    if (position >= static_cast<std::int64_t>(keys.size())) throw EInOutError(100);
+    if (position >= static_cast<std::int64_t>(keys.size())) throw EInOutError(ecReadBeyondEnd);
     keyOf[static_cast<std::size_t>(i)] = &keys[static_cast<std::size_t>(position)];
   }
   std::vector<int> order(static_cast<std::size_t>(count));

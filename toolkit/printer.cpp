@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "canvas_painter.h"
+#include "fileerror.h"
 #include "recordfile.h"
 #include "wholefile.h"
 
@@ -28,22 +29,6 @@ namespace {
 
 [[noreturn]] void Fail(const QString& message) {
   throw EPrinterError(message.toStdString());
-}
-
-// The cause of a failed file step, as the error box says it.
-QString FileErrorCause(int code) {
-  switch (code) {
-    case 2:
-      return QStringLiteral("složka nebo soubor neexistuje");
-    case 3:
-      return QStringLiteral("neplatný název souboru");
-    case 5:
-      return QStringLiteral("přístup odepřen");
-    case 101:
-      return QStringLiteral("disk je plný");
-    default:
-      return QStringLiteral("chyba vstupu/výstupu %1").arg(code);
-  }
 }
 
 QString PrintSystemCause() {
@@ -205,7 +190,7 @@ void TPrinter::Save(const TJob& job) {
                    std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
   } catch (const EInOutError& error) {
     Fail(QStringLiteral("Soubor PDF „%1“ se nepodařilo uložit: %2.")
-             .arg(QDir::toNativeSeparators(job.PdfFile), FileErrorCause(error.ErrorCode)));
+             .arg(QDir::toNativeSeparators(job.PdfFile), QString::fromStdString(FileErrorCause(error.ErrorCode))));
   }
 }
 

@@ -190,6 +190,7 @@ class TWordDocument {
   friend class TWordTable;
   friend class TWordTables;
   friend class TWordDocuments;
+  friend class TFlatOpenDocumentWriter;
 
   struct TCharacter {
     char16_t Char;

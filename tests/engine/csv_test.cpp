@@ -257,8 +257,8 @@ TEST_F(CsvExport, FailuresTouchNeitherTheTargetNorTheDatabase) {
   WriteBytes(target_, "keep");
   const std::string saved = DatabaseFileName;
   DatabaseFileName = dir_.File("missing.db");
-  EXPECT_TRUE(Throws<EInOutError>([&] { ExportCsv(target_); }, 2));
-  EXPECT_TRUE(Throws<EInOutError>([&] { ExportCsv(dir_.File("new.csv")); }, 2));
+  EXPECT_TRUE(Throws<EInOutError>([&] { ExportCsv(target_); }, ecFileNotFound));
+  EXPECT_TRUE(Throws<EInOutError>([&] { ExportCsv(dir_.File("new.csv")); }, ecFileNotFound));
   EXPECT_EQ(ReadBytes(target_), "keep");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("new.csv")));
   DatabaseFileName = saved;

@@ -194,7 +194,7 @@ TEST_F(Records, UpdateRewritesTheFirstMatchOnly) {
   EXPECT_THROW(UpdateRecord(changed), EDatabaseError);
   EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), before));
   DatabaseFileName = dir.File("missing.db");
-  EXPECT_EQ(ErrorCodeOf([&] { UpdateRecord(changed); }), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { UpdateRecord(changed); }), ecFileNotFound);
 }
 
 TEST_F(Records, LoadResultFileReadsTheFirstRecordOnly) {
@@ -210,12 +210,12 @@ TEST_F(Records, LoadResultFileReadsTheFirstRecordOnly) {
 
   for (const std::string& content : {Bytes(first).substr(0, RecordSize - 1), std::string()}) {
     WriteBytes(dir.File("short.zvr"), content);
-    EXPECT_EQ(ErrorCodeOf([&] { LoadResultFile(r = untouched, dir.File("short.zvr")); }), 100);
+    EXPECT_EQ(ErrorCodeOf([&] { LoadResultFile(r = untouched, dir.File("short.zvr")); }), ecReadBeyondEnd);
     EXPECT_TRUE(SameBytes(Bytes(r), Bytes(untouched)));
   }
-  EXPECT_EQ(ErrorCodeOf([&] { LoadResultFile(r, dir.File("none.zvr")); }), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { LoadResultFile(r, dir.File("none.zvr")); }), ecFileNotFound);
   // Opened for reading only: a file that cannot be written is read all the same.
-  EXPECT_EQ(ErrorCodeOf([&] { LoadResultFile(r, SystemReadOnlyFile); }), 100);
+  EXPECT_EQ(ErrorCodeOf([&] { LoadResultFile(r, SystemReadOnlyFile); }), ecReadBeyondEnd);
   if (MakeUnwritable(dir.File("exact.zvr"))) {
     LoadResultFile(r = untouched, dir.File("exact.zvr"));
     EXPECT_TRUE(SameBytes(Bytes(r), Bytes(first)));
@@ -241,18 +241,18 @@ TEST_F(Records, BackupCopiesWholeRecordsAndRefusesTheDatabaseItself) {
     EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), records + "partial"));
   }
 
-  EXPECT_EQ(ErrorCodeOf([&] { BackupDatabase("/dev/full"); }), 5);  // a device is not replaced
-  EXPECT_EQ(ErrorCodeOf([&] { BackupDatabase(dir.File("no-folder/x.dba")); }), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { BackupDatabase("/dev/full"); }), ecAccessDenied);  // a device is not replaced
+  EXPECT_EQ(ErrorCodeOf([&] { BackupDatabase(dir.File("no-folder/x.dba")); }), ecFileNotFound);
   // The database is only read: a database that cannot be written is backed up all the same.
   if (MakeUnwritable(DatabaseFileName)) {
     BackupDatabase(backup);
     EXPECT_TRUE(SameBytes(ReadBytes(backup), records));
     TResultRecord r = Record("c");
-    EXPECT_EQ(ErrorCodeOf([&] { AppendRecord(r); }), 5);
-    EXPECT_EQ(ErrorCodeOf([&] { RestoreDatabase(backup); }), 5);
+    EXPECT_EQ(ErrorCodeOf([&] { AppendRecord(r); }), ecAccessDenied);
+    EXPECT_EQ(ErrorCodeOf([&] { RestoreDatabase(backup); }), ecAccessDenied);
   }
   DatabaseFileName = dir.File("missing.db");
-  EXPECT_EQ(ErrorCodeOf([&] { BackupDatabase(backup); }), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { BackupDatabase(backup); }), ecFileNotFound);
 }
 
 TEST_F(Records, RestoreMerges) {
@@ -283,7 +283,7 @@ TEST_F(Records, RestoreMerges) {
   EXPECT_EQ(RestoreDatabase(DatabaseFileName).Loaded, 0);
   EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), Bytes({b, appended})));
 
-  EXPECT_EQ(ErrorCodeOf([&] { RestoreDatabase(dir.File("none.dba")); }), 2);
+  EXPECT_EQ(ErrorCodeOf([&] { RestoreDatabase(dir.File("none.dba")); }), ecFileNotFound);
   EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), Bytes({b, appended})));
   // The backup is only read.
   WriteBytes(backup, Bytes(Record("C", 1)));

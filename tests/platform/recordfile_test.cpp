@@ -26,20 +26,20 @@ int ErrorCodeOf(F step) {
 }  // namespace
 
 TEST(RecordFile, ErrorCodesAndMessages) {
-  EXPECT_STREQ(EInOutError(2).what(), "File not found");
-  EXPECT_STREQ(EInOutError(3).what(), "Invalid filename");
-  EXPECT_STREQ(EInOutError(4).what(), "Too many open files");
-  EXPECT_STREQ(EInOutError(5).what(), "File access denied");
-  EXPECT_STREQ(EInOutError(100).what(), "Read beyond end of file");
-  EXPECT_STREQ(EInOutError(101).what(), "Disk full");
+  EXPECT_STREQ(EInOutError(ecFileNotFound).what(), "File not found");
+  EXPECT_STREQ(EInOutError(ecInvalidFilename).what(), "Invalid filename");
+  EXPECT_STREQ(EInOutError(ecTooManyOpenFiles).what(), "Too many open files");
+  EXPECT_STREQ(EInOutError(ecAccessDenied).what(), "File access denied");
+  EXPECT_STREQ(EInOutError(ecReadBeyondEnd).what(), "Read beyond end of file");
+  EXPECT_STREQ(EInOutError(ecDiskFull).what(), "Disk full");
   EXPECT_STREQ(EInOutError(21).what(), "I/O error 21");
 
-  EXPECT_EQ(InOutErrorCode(ENOENT), 2);
-  EXPECT_EQ(InOutErrorCode(ENOTDIR), 2);
-  EXPECT_EQ(InOutErrorCode(ENAMETOOLONG), 3);
-  EXPECT_EQ(InOutErrorCode(EMFILE), 4);
-  EXPECT_EQ(InOutErrorCode(EROFS), 5);
-  EXPECT_EQ(InOutErrorCode(EDQUOT), 101);
+  EXPECT_EQ(InOutErrorCode(ENOENT), ecFileNotFound);
+  EXPECT_EQ(InOutErrorCode(ENOTDIR), ecFileNotFound);
+  EXPECT_EQ(InOutErrorCode(ENAMETOOLONG), ecInvalidFilename);
+  EXPECT_EQ(InOutErrorCode(EMFILE), ecTooManyOpenFiles);
+  EXPECT_EQ(InOutErrorCode(EROFS), ecAccessDenied);
+  EXPECT_EQ(InOutErrorCode(EDQUOT), ecDiskFull);
   // Operating-system numbers that equal a fixed code must not take its meaning.
   EXPECT_EQ(InOutErrorCode(EIO), 1000 + EIO);
   EXPECT_EQ(InOutErrorCode(EISDIR), EISDIR);
@@ -51,25 +51,25 @@ TEST(RecordFile, OpenFailuresOfRealFiles) {
   auto open = [](const std::string& name, TRecordFileMode mode) {
     return [name, mode] { TRecordFile(name, mode, 10); };
   };
-  EXPECT_EQ(ErrorCodeOf(open(dir.File("missing"), TRecordFileMode::ReadWrite)), 2);
-  EXPECT_EQ(ErrorCodeOf(open(dir.File("missing"), TRecordFileMode::ReadOnly)), 2);
-  EXPECT_EQ(ErrorCodeOf(open(dir.File("plain/below"), TRecordFileMode::ReadOnly)), 2);
-  EXPECT_EQ(ErrorCodeOf(open(dir.File("no-folder/new"), TRecordFileMode::Create)), 2);
-  EXPECT_EQ(ErrorCodeOf(open("", TRecordFileMode::ReadOnly)), 3);
-  EXPECT_EQ(ErrorCodeOf(open(std::string("a\0b", 3), TRecordFileMode::Create)), 3);
-  EXPECT_EQ(ErrorCodeOf(open(dir.File(std::string(300, 'n')), TRecordFileMode::Create)), 3);
+  EXPECT_EQ(ErrorCodeOf(open(dir.File("missing"), TRecordFileMode::ReadWrite)), ecFileNotFound);
+  EXPECT_EQ(ErrorCodeOf(open(dir.File("missing"), TRecordFileMode::ReadOnly)), ecFileNotFound);
+  EXPECT_EQ(ErrorCodeOf(open(dir.File("plain/below"), TRecordFileMode::ReadOnly)), ecFileNotFound);
+  EXPECT_EQ(ErrorCodeOf(open(dir.File("no-folder/new"), TRecordFileMode::Create)), ecFileNotFound);
+  EXPECT_EQ(ErrorCodeOf(open("", TRecordFileMode::ReadOnly)), ecInvalidFilename);
+  EXPECT_EQ(ErrorCodeOf(open(std::string("a\0b", 3), TRecordFileMode::Create)), ecInvalidFilename);
+  EXPECT_EQ(ErrorCodeOf(open(dir.File(std::string(300, 'n')), TRecordFileMode::Create)), ecInvalidFilename);
   EXPECT_EQ(ErrorCodeOf(open(dir.Path(), TRecordFileMode::ReadOnly)), EISDIR);
   EXPECT_EQ(ErrorCodeOf(open(dir.Path(), TRecordFileMode::ReadWrite)), EISDIR);
   // Read-only for everyone, root included: fails only where it must be written.
-  EXPECT_EQ(ErrorCodeOf(open(SystemReadOnlyFile, TRecordFileMode::ReadWrite)), 5);
+  EXPECT_EQ(ErrorCodeOf(open(SystemReadOnlyFile, TRecordFileMode::ReadWrite)), ecAccessDenied);
   EXPECT_EQ(ErrorCodeOf(open(SystemReadOnlyFile, TRecordFileMode::ReadOnly)), -1);
   // A pipe or a device is no record file: refused at once, never waited on.
   ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
   for (const std::string& name : {dir.File("pipe"), std::string("/dev/zero")})
     for (auto mode : {TRecordFileMode::ReadOnly, TRecordFileMode::ReadWrite, TRecordFileMode::Create})
-      EXPECT_EQ(ErrorCodeOf(open(name, mode)), 5) << name;
+      EXPECT_EQ(ErrorCodeOf(open(name, mode)), ecAccessDenied) << name;
   if (MakeUnwritable(dir.File("plain"))) {
-    EXPECT_EQ(ErrorCodeOf(open(dir.File("plain"), TRecordFileMode::ReadWrite)), 5);
+    EXPECT_EQ(ErrorCodeOf(open(dir.File("plain"), TRecordFileMode::ReadWrite)), ecAccessDenied);
     EXPECT_EQ(ErrorCodeOf(open(dir.File("plain"), TRecordFileMode::ReadOnly)), -1);
   }
 }
@@ -113,7 +113,7 @@ TEST(RecordFile, ReadWriteCountAndShortTransfers) {
   f.Seek(1);
   f.Read(buf, 2);
   EXPECT_STREQ(buf, "BBBBcccc");
-  EXPECT_EQ(ErrorCodeOf([&] { f.Read(buf); }), 100);  // only "zz" is left
+  EXPECT_EQ(ErrorCodeOf([&] { f.Read(buf); }), ecReadBeyondEnd);  // only "zz" is left
   EXPECT_EQ(ErrorCodeOf([&] { f.Write("xxxx"); }), EBADF);
 
   // Creating replaces the old content; a full disk refuses the write.
@@ -122,7 +122,7 @@ TEST(RecordFile, ReadWriteCountAndShortTransfers) {
   {
     TFileSizeLimit full(6);  // the second record does not fit
     TRecordFile file(name, TRecordFileMode::Create, 4);
-    EXPECT_EQ(ErrorCodeOf([&] { file.Write("abcdefgh", 2); }), 101);
+    EXPECT_EQ(ErrorCodeOf([&] { file.Write("abcdefgh", 2); }), ecDiskFull);
   }
   EXPECT_EQ(ReadBytes(name), "abcd");  // the piece of the second is cut off, the whole first kept
 

@@ -76,7 +76,7 @@ TEST(WholeFile, ReplacesOnlyWhenCompleteAndLeavesNoTemporaryFile) {
   // A disk that fills up: "Disk full", the old file whole, nothing else left behind.
   {
     TFileSizeLimit full(100);
-    EXPECT_EQ(WriteCode(target, std::string(1000, 'x')), 101);
+    EXPECT_EQ(WriteCode(target, std::string(1000, 'x')), ecDiskFull);
   }
   EXPECT_EQ(ReadBytes(target), "second");
   EXPECT_EQ(WriteCode(dir.File("new.dba"), ""), -1);
@@ -101,16 +101,16 @@ TEST(WholeFile, LinksReadOnlyFilesAndWhatIsNoFile) {
   // A read-only file is refused, for root as well, and stays as it was.
   WriteBytes(dir.File("locked.ini"), "keep");
   ::chmod(dir.File("locked.ini").c_str(), 0444);
-  EXPECT_EQ(WriteCode(dir.File("locked.ini"), "new"), 5);
+  EXPECT_EQ(WriteCode(dir.File("locked.ini"), "new"), ecAccessDenied);
   EXPECT_EQ(ReadBytes(dir.File("locked.ini")), "keep");
   EXPECT_EQ(ModeOf(dir.File("locked.ini")), 0444);
 
   // A folder or a device is not replaced; a missing folder or no name fails.
-  EXPECT_EQ(WriteCode(dir.File("sub"), "x"), 5);
-  EXPECT_EQ(WriteCode("/dev/null", "x"), 5);
+  EXPECT_EQ(WriteCode(dir.File("sub"), "x"), ecAccessDenied);
+  EXPECT_EQ(WriteCode("/dev/null", "x"), ecAccessDenied);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-  EXPECT_EQ(WriteCode(dir.File("no-folder/x"), "x"), 2);
-  EXPECT_EQ(WriteCode("", "x"), 3);
+  EXPECT_EQ(WriteCode(dir.File("no-folder/x"), "x"), ecFileNotFound);
+  EXPECT_EQ(WriteCode("", "x"), ecInvalidFilename);
   // A name as long as a folder takes still gets its temporary file.
   const std::string longest(255, 'n');
   EXPECT_EQ(WriteCode(dir.File(longest), "long"), -1);

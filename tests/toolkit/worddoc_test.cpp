@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "compoundfile.h"
+#include "platform/process_testutil.h"
 #include "platform/recordfile_testutil.h"
 #include "support/export_testutil.h"
 
@@ -26,20 +27,6 @@ TWordRange Last(TWordDocument& doc) {
 void WriteFakeSoffice(const TTempDir& dir, const std::string& body) {
   WriteBytes(dir.File("soffice"), "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > '" + dir.File("started") + "'\n" + body);
   ::chmod(dir.File("soffice").c_str(), 0755);
-}
-
-// Whether the process has ended within a second (a killed process dies a moment after the signal).
-bool ProcessGone(pid_t pid) {
-  for (int i = 0; i < 100; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
-    if (::kill(pid, 0) != 0) return true;
-    // A child of another parent may linger as a zombie until reaped: it is dead all the same.
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    if (!std::getline(in, stat)) return true;
-    const auto close = stat.rfind(')');
-    if (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0) return true;
-  }
-  return false;
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ void FindStoredLast(benchmark::State& state) {
 
 void ReplaceLast(benchmark::State& state) {
   const TResultRecord last = LastRecord();
-  for (auto _ : state) ReplaceStoredRecord(last);
+  TResultRecord stored = last;
+  for (auto _ : state) ReplaceStoredRecord(last, stored);
 }
 
 void Backup10000(benchmark::State& state) {

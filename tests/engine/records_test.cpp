@@ -35,12 +35,24 @@ extern "C" int fsync(int fd) {
   return Flush(SYS_fsync, fd);
 }
 
-// A clock held still, and writes that stop short as on a full disk under a
-// sparse file (its hole begins at FullFrom), in the same way.
+// A clock held still, a random source that fails or gives little at a time,
+// and writes that stop short as on a full disk under a sparse file (its hole
+// begins at FullFrom), in the same way.
 namespace {
 bool ClockStill = false;
+int RandomError = 0;  // getrandom fails with it; EINTR every other call, the others giving at most 7 bytes
 off_t FullFrom = -1;  // -1: the disk has room
 }  // namespace
+extern "C" ssize_t getrandom(void* buffer, size_t size, unsigned flags) {
+  static int calls = 0;
+  if (RandomError == EINTR && ++calls % 2 == 0) {
+    size = std::min<size_t>(size, 7);
+  } else if (RandomError != 0) {
+    errno = RandomError;
+    return -1;
+  }
+  return ::syscall(SYS_getrandom, buffer, size, flags);
+}
 extern "C" int clock_gettime(clockid_t clock, timespec* time) {
   if (!ClockStill) return static_cast<int>(::syscall(SYS_clock_gettime, clock, time));
   *time = timespec{1000, 0};
@@ -119,6 +131,7 @@ class Records : public ::testing::Test {
     FlushError = 0;
     FlushToDevice = true;
     ClockStill = false;
+    RandomError = 0;
     FullFrom = -1;
   }
   TTempDir dir;
@@ -186,6 +199,18 @@ TEST_F(Records, InitDrawsAUniqueIdAndClearsOnlyReserved3) {
     for (char c : id) ++letters[c];
   ASSERT_EQ(letters.size(), 26u);
   for (const auto& [letter, count] : letters) EXPECT_NEAR(count, 200000 / 26, 440) << letter;  // 5 standard deviations
+
+  // Interrupted and short draws are drawn on; a kernel without getrandom has
+  // /dev/urandom; a system that gives no random bytes gives no record.
+  for (const int error : {EINTR, ENOSYS}) {
+    RandomError = error;
+    InitResultRecord(r);
+    EXPECT_TRUE(ids.insert(r.UniqueId.str()).second && r.UniqueId.Length == 50) << error;
+  }
+  RandomError = EIO;
+  const TResultRecord drawn = r;
+  EXPECT_THROW(InitResultRecord(r), ERandomSourceError);
+  EXPECT_EQ(Bytes(r), Bytes(drawn));
 }
 
 TEST_F(Records, AppendNumbersRecordsAndSkipsDuplicates) {

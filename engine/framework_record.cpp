@@ -80,7 +80,8 @@ void SetStoredKey(unsigned char* record, std::int32_t id, std::uint16_t keyExtra
 using TUniqueIdKey = std::array<char, sizeof(TShortString<50>)>;
 
 TUniqueIdKey UniqueIdKey(const unsigned char* record) {
-  const std::string_view id = StoredUniqueId(record).view();
+  const TShortString<50> stored = StoredUniqueId(record);
+  const std::string_view id = stored.view();
   TUniqueIdKey key{};
   key[0] = static_cast<char>(id.size());
   std::memcpy(key.data() + 1, id.data(), id.size());

@@ -216,28 +216,51 @@ QString RespondentLabel(const TResultRecord& R) {
          QString::fromStdString(FormatDateTime("dd. mm. yyyy", R.ScoreSheet.TestDate)) + QStringLiteral(")");
 }
 
-// A result file of a respondent already stored: a file imported twice, or
-// the result kept when the database refused the notes or a retake. The same
-// record changes nothing; another one may replace the stored record, its
-// number kept, when the counsellor asks for it.
-void OfferReplacement(const TResultRecord& R, const TResultRecord& stored) {
-  const QString respondent =
-      QStringLiteral("Proband ") + RespondentLabel(R) + QStringLiteral(" už je v databázi uložen");
-  const TRecordDifference difference = CompareRecords(R, stored);
-  if (!difference.Any()) {
-    ShowInformation(respondent + QStringLiteral(" se stejnými údaji. Databáze nebyla změněna."));
-    return;
-  }
+// What two records of one respondent hold differently, as the import names
+// it: "osobní údaje, odpovědi a poznámky".
+QString DifferenceText(const TRecordDifference& difference) {
   QStringList what;
   if (difference.PersonalData) what << QStringLiteral("osobní údaje");
   if (difference.Answers) what << QStringLiteral("odpovědi");
   if (difference.Notes) what << QStringLiteral("poznámky");
   const QString last = what.takeLast();
-  const QString listed = what.isEmpty() ? last : what.join(QStringLiteral(", ")) + QStringLiteral(" a ") + last;
-  if (AskConfirmation(respondent + QStringLiteral(", soubor však obsahuje jiné ") + listed +
-                          QStringLiteral(". Chcete uložený záznam nahradit záznamem ze souboru?"),
-                      mrNo) == mrYes)
-    ReplaceStoredRecord(R);
+  return what.isEmpty() ? last : what.join(QStringLiteral(", ")) + QStringLiteral(" a ") + last;
+}
+
+// A result file of a respondent already stored: a file imported twice, or
+// the result kept when the database refused the notes or a retake. The same
+// record changes nothing; another one may replace the stored record, its
+// number kept, when the counsellor asks for it. The replace writes only over
+// the record the question showed: when another program has changed it while
+// the question was open, nothing is written and the counsellor is asked again
+// with what differs now.
+void OfferReplacement(const TResultRecord& R, TResultRecord stored) {
+  const QString respondent = RespondentLabel(R);
+  TRecordDifference difference = CompareRecords(R, stored);
+  if (!difference.Any()) {
+    ShowInformation(QStringLiteral("Proband ") + respondent +
+                    QStringLiteral(" už je v databázi uložen se stejnými údaji. Databáze nebyla změněna."));
+    return;
+  }
+  QString question =
+      QStringLiteral("Proband ") + respondent + QStringLiteral(" už je v databázi uložen, soubor však obsahuje jiné ") +
+      DifferenceText(difference) + QStringLiteral(". Chcete uložený záznam nahradit záznamem ze souboru?");
+  for (;;) {
+    if (AskConfirmation(question, mrNo) != mrYes) return;
+    const TResultRecord shown = stored;
+    if (ReplaceStoredRecord(R, stored)) return;
+    const QString changed = QStringLiteral("Záznam probanda ") + respondent +
+                            QStringLiteral(" v databázi mezitím změnil jiný program (změněny byly ") +
+                            DifferenceText(CompareRecords(shown, stored)) + QStringLiteral(")");
+    difference = CompareRecords(R, stored);
+    if (!difference.Any()) {
+      ShowInformation(changed + QStringLiteral(" a nyní obsahuje stejné údaje jako soubor. Databáze nebyla změněna."));
+      return;
+    }
+    question = changed + QStringLiteral(", proto nebyl nahrazen. Soubor oproti nyní uloženému záznamu obsahuje jiné ") +
+               DifferenceText(difference) +
+               QStringLiteral(". Chcete uložený záznam přesto nahradit záznamem ze souboru?");
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The record operations on a database of 10,000 records (64 MB), against the
-// floor of reading that file once with large buffers.
+// floor of reading that file once with large buffers. ZOVI_BENCH_RECORDS sets
+// another number of records (the import's lookup and replace on a database
+// of years, 300,000 records, 1.9 GB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,7 +17,7 @@
 
 namespace {
 
-constexpr int DatabaseRecords = 10000;
+int DatabaseRecords = 10000;
 
 std::string Folder, Database, Backup, Copy;
 
@@ -28,16 +31,28 @@ TResultRecord NumberedRecord(int n, char prefix) {
 }
 
 void WriteRecords(const std::string& name, char prefix) {
-  std::vector<TResultRecord> records;
-  for (int i = 0; i < DatabaseRecords; ++i) records.push_back(NumberedRecord(i, prefix));
   TRecordFile f(name, TRecordFileMode::Create, RecordSize);
-  f.Write(records.data(), records.size());
+  std::vector<TResultRecord> records;
+  for (int i = 0; i < DatabaseRecords; i += 1000) {
+    records.clear();
+    for (int n = i; n < std::min(i + 1000, DatabaseRecords); ++n) records.push_back(NumberedRecord(n, prefix));
+    f.Write(records.data(), records.size());
+  }
   f.Close();
+}
+
+TResultRecord LastRecord() {
+  TResultRecord last;
+  TRecordFile f(Database, TRecordFileMode::ReadOnly, RecordSize);
+  f.Seek(DatabaseRecords - 1);
+  f.Read(&last);
+  f.Close();
+  return last;
 }
 
 // Cuts the database back to its 10,000 records after an operation that appended.
 void TrimDatabase() {
-  std::filesystem::resize_file(Database, std::uintmax_t{DatabaseRecords} * RecordSize);
+  std::filesystem::resize_file(Database, static_cast<std::uintmax_t>(DatabaseRecords) * RecordSize);
 }
 
 void Floor(benchmark::State& state) {
@@ -62,12 +77,22 @@ void Append(benchmark::State& state) {
 }
 
 void UpdateLast(benchmark::State& state) {
-  TResultRecord last;
-  TRecordFile f(Database, TRecordFileMode::ReadOnly, RecordSize);
-  f.Seek(DatabaseRecords - 1);
-  f.Read(&last);
-  f.Close();
+  const TResultRecord last = LastRecord();
   for (auto _ : state) UpdateRecord(last);
+}
+
+// The import of a respondent stored last: the lookup that finds them, and
+// the replace of the stored record with the file's.
+void FindStoredLast(benchmark::State& state) {
+  const TResultRecord last = LastRecord();
+  TResultRecord stored;
+  for (auto _ : state) benchmark::DoNotOptimize(FindStoredRecord(last, stored));
+}
+
+void ReplaceLast(benchmark::State& state) {
+  const TResultRecord last = LastRecord();
+  TResultRecord stored = last;
+  for (auto _ : state) ReplaceStoredRecord(last, stored);
 }
 
 void Backup10000(benchmark::State& state) {
@@ -89,7 +114,7 @@ void BackupNew(benchmark::State& state) {
 // Writing what a restore appends: 10,000 records at the end, in large blocks.
 void WriteAppended(benchmark::State& state) {
   const std::string bytes = [] {
-    std::string all(std::size_t{DatabaseRecords} * RecordSize, '\0');
+    std::string all(static_cast<std::size_t>(DatabaseRecords) * RecordSize, '\0');
     TRecordFile f(Backup, TRecordFileMode::ReadOnly, RecordSize);
     f.Read(all.data(), DatabaseRecords);
     return all;
@@ -142,6 +167,8 @@ void Restore10000(benchmark::State& state) {
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(Append)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdateLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindStoredLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(Backup10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackupNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteAppended)->Unit(benchmark::kMillisecond);
@@ -159,6 +186,7 @@ int main(int argc, char** argv) {
   Backup = Folder + "/restore.dba";
   Copy = Folder + "/copy.dba";
   DatabaseFileName = Database;
+  if (const char* records = std::getenv("ZOVI_BENCH_RECORDS")) DatabaseRecords = std::max(1, std::atoi(records));
   WriteRecords(Database, 'D');
   WriteRecords(Backup, 'B');
 

@@ -1,6 +1,9 @@
 #include "framework_record.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -8,7 +11,6 @@
 #include <unordered_set>
 
 #include "cp1250.h"
-#include "framework_random.h"
 #include "wholefile.h"
 
 std::string DatabaseFileName;
@@ -78,10 +80,11 @@ void SetStoredKey(unsigned char* record, std::int32_t id, std::uint16_t keyExtra
 using TUniqueIdKey = std::array<char, sizeof(TShortString<50>)>;
 
 TUniqueIdKey UniqueIdKey(const unsigned char* record) {
-  const TShortString<50> id = StoredUniqueId(record);
+  const TShortString<50> stored = StoredUniqueId(record);
+  const std::string_view id = stored.view();
   TUniqueIdKey key{};
-  key[0] = static_cast<char>(id.Length);
-  std::memcpy(key.data() + 1, id.Chars, std::min<std::size_t>(id.Length, sizeof id.Chars));
+  key[0] = static_cast<char>(id.size());
+  std::memcpy(key.data() + 1, id.data(), id.size());
   return key;
 }
 
@@ -103,11 +106,45 @@ std::int32_t ScanId(std::int32_t running, std::int32_t storedId) {
   return running < storedId ? NextId(storedId) : running;
 }
 
+// Fills `buffer` from the kernel's random source. A kernel without getrandom
+// (or a sandbox that forbids it) still has /dev/urandom, the same source;
+// when neither gives bytes, the record gets no identifier at all.
+void SystemRandomBytes(unsigned char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  int error = 0;
+  while (done < size) {
+    const ssize_t n = ::getrandom(buffer + done, size - done, 0);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      error = n == 0 ? EIO : errno;
+      break;
+    }
+  }
+  if (done < size && (error == ENOSYS || error == EPERM)) {
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    error = fd < 0 ? errno : 0;
+    while (fd >= 0 && done < size) {
+      const ssize_t n = ::read(fd, buffer + done, size - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        error = n == 0 ? EIO : errno;
+        break;
+      }
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  if (done < size)
+    throw ERandomSourceError("Operační systém neposkytl náhodná data pro jednoznačný identifikátor probanda (" +
+                             InOutErrorMessage(InOutErrorCode(error)) + "). Test nebyl spuštěn.");
+}
+
 }  // namespace
 
 void LockDatabase(TRecordFile& database, TRecordFile::TLockKind kind, const std::string& consequence) {
   if (!database.Lock(DatabaseLockWait, kind))
-    throw EDatabaseError("Do databáze " + DatabaseFileName + " právě zapisuje jiný program. " + consequence);
+    throw EDatabaseError("Databázi " + DatabaseFileName + " právě používá jiný program. " + consequence);
 }
 
 bool IsDatabaseFile(const TRecordFile& database, const std::string& fileName) {
@@ -117,13 +154,18 @@ bool IsDatabaseFile(const TRecordFile& database, const std::string& fileName) {
 }
 
 void InitResultRecord(TResultRecord& R) {
-  SeedFromClock();
-  std::memset(R.Reserved3, 0, sizeof R.Reserved3);
-  R.UniqueId.Length = 0;
-  for (std::size_t i = 0; i < sizeof R.UniqueId.Chars; ++i) {
-    R.UniqueId.Chars[i] = static_cast<char>(97 + RandomBelow(26));
-    R.UniqueId.Length = static_cast<std::uint8_t>(i + 1);
+  // Each random byte below 234 = 9 x 26 gives one letter, every letter
+  // equally likely; the few bytes above are passed over.
+  char letters[sizeof R.UniqueId.Chars];
+  std::size_t drawn = 0;
+  while (drawn < sizeof letters) {
+    unsigned char bytes[64];
+    SystemRandomBytes(bytes, sizeof bytes);
+    for (const unsigned char b : bytes)
+      if (b < 234 && drawn < sizeof letters) letters[drawn++] = static_cast<char>('a' + b % 26);
   }
+  std::memset(R.Reserved3, 0, sizeof R.Reserved3);
+  R.UniqueId.assign(std::string_view(letters, sizeof letters));
 }
 
 bool AppendRecord(TResultRecord& R) {
@@ -182,21 +224,37 @@ TRecordDifference CompareRecords(const TResultRecord& a, const TResultRecord& b)
   return d;
 }
 
-void ReplaceStoredRecord(const TResultRecord& R) {
+namespace {
+
+// Rewrites stored record number `index`, which holds `current`, with R; a
+// write that fails half way puts `current` back (TRecordFile::Overwrite).
+void RewriteStoredRecord(TRecordFile& database, std::int64_t index, const TResultRecord& R,
+                         const TResultRecord& current) {
+  database.Seek(index);
+  database.Overwrite(&R, &current);
+  database.Sync();
+  database.Close();
+}
+
+}  // namespace
+
+bool ReplaceStoredRecord(const TResultRecord& R, TResultRecord& stored) {
   TResultRecord copy = R;
   TRecordFile database(DatabaseFileName, TRecordFileMode::ReadWrite, RecordSize);
   LockDatabase(database);
-  TResultRecord stored;
-  const std::int64_t found = FindUniqueId(database, copy.UniqueId, stored);
+  TResultRecord now;
+  const std::int64_t found = FindUniqueId(database, copy.UniqueId, now);
   if (found < 0)
     throw EDatabaseError("Proband " + Cp1250ToUtf8(copy.Name.view()) +
                          " nebyl v databázi nalezen, databáze se mezitím změnila. Databáze nebyla změněna.");
-  copy.Id = stored.Id;
-  copy.KeyExtra = stored.KeyExtra;
-  database.Seek(found);
-  database.Write(&copy);
-  database.Sync();
-  database.Close();
+  if (CompareRecords(now, stored).Any()) {
+    stored = now;
+    return false;
+  }
+  copy.Id = now.Id;
+  copy.KeyExtra = now.KeyExtra;
+  RewriteStoredRecord(database, found, copy, now);
+  return true;
 }
 
 void UpdateRecord(const TResultRecord& R) {
@@ -204,11 +262,11 @@ void UpdateRecord(const TResultRecord& R) {
   TRecordFile database(DatabaseFileName, TRecordFileMode::ReadWrite, RecordSize);
   LockDatabase(database);
   std::int64_t found = -1;
-  TShortString<50> storedUniqueId{};
+  TResultRecord current;
   database.Scan([&](const unsigned char* stored, std::int64_t index) {
     if (StoredId(stored) != copy.Id || StoredKeyExtra(stored) != copy.KeyExtra) return true;
     found = index;
-    storedUniqueId = StoredUniqueId(stored);
+    std::memcpy(&current, stored, RecordSize);
     return false;
   });
   if (found < 0)
@@ -216,13 +274,10 @@ void UpdateRecord(const TResultRecord& R) {
                          " nebyl v databázi nalezen. Databáze nebyla změněna.");
   // The database may have been restored, copied over or changed by another
   // program since R was read: the place must still hold R's respondent.
-  if (!(storedUniqueId == copy.UniqueId))
+  if (!(current.UniqueId == copy.UniqueId))
     throw EDatabaseError("Pod číslem " + std::to_string(copy.Id) +
                          " je v databázi uložen jiný proband, databáze se mezitím změnila. Databáze nebyla změněna.");
-  database.Seek(found);
-  database.Write(&copy);
-  database.Sync();
-  database.Close();
+  RewriteStoredRecord(database, found, copy, current);
 }
 
 void LoadResultFile(TResultRecord& R, const std::string& fileName) {
@@ -260,7 +315,7 @@ void BackupDatabase(const std::string& fileName) {
 TRestoreResult RestoreDatabase(const std::string& fileName) {
   TRecordFile backup(fileName, TRecordFileMode::ReadOnly, RecordSize);
   std::optional<TRecordFile> database;  // opened at the first record, as the first append would
-  std::int64_t storedBefore = 0;
+  std::int64_t storedBefore = -1;       // known once the database is locked
   std::unordered_set<TUniqueIdKey, TUniqueIdKeyHash> storedIds;
   std::int32_t running = 0;
   TRestoreResult result;
@@ -300,7 +355,8 @@ TRestoreResult RestoreDatabase(const std::string& fileName) {
   } catch (const std::exception& error) {
     // A block whose write failed half way keeps its whole records (the file
     // is cut back behind the last one): the database itself tells how many.
-    if (database) {
+    // A restore that never had the database to itself has loaded none.
+    if (database && storedBefore >= 0) {
       try {
         result.Loaded = database->RecordCount() - storedBefore;
         database->Sync();

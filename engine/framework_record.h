@@ -33,9 +33,8 @@ struct TShortString {
     std::memcpy(Chars, s.data(), n);
     Length = static_cast<std::uint8_t>(n);
   }
-  bool operator==(const TShortString& o) const {
-    return Length == o.Length && std::memcmp(Chars, o.Chars, std::min<std::size_t>(Length, N)) == 0;
-  }
+  // Equal strings, each read as view() reads it.
+  bool operator==(const TShortString& o) const { return view() == o.view(); }
 };
 static_assert(sizeof(TShortString<100>) == 101 && alignof(TShortString<100>) == 1);
 
@@ -147,9 +146,18 @@ class EDatabaseError : public std::runtime_error {
 void LockDatabase(TRecordFile& database, TRecordFile::TLockKind kind = TRecordFile::TLockKind::Exclusive,
                   const std::string& consequence = "Databáze nebyla změněna.");
 
-// Prepares a fresh record: reseeds the generator from the clock, draws a new
-// UniqueId of 50 letters "a".."z" and clears Reserved3. Nothing else changes.
+// Prepares a fresh record: a new UniqueId of 50 letters "a".."z", drawn
+// evenly from the system's random source (235 bits: no two records of any
+// program share one, whatever the clock says), and Reserved3 cleared.
+// Nothing else changes. Throws ERandomSourceError, changing nothing, when
+// the system gives no random bytes: no record gets an identifier that
+// another could share.
 void InitResultRecord(TResultRecord& R);
+
+class ERandomSourceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Gives R KeyExtra 0 and an Id above every stored Id, and appends R to the
 // database unless a stored record has R's UniqueId (R's Id changes anyway).
@@ -171,14 +179,18 @@ struct TRecordDifference {
 TRecordDifference CompareRecords(const TResultRecord& a, const TResultRecord& b);
 
 // Overwrites the first stored record with R's UniqueId with R, keeping the
-// stored record's Id and KeyExtra. Throws EDatabaseError, changing nothing,
-// when no stored record has that UniqueId.
-void ReplaceStoredRecord(const TResultRecord& R);
+// stored record's Id and KeyExtra, when it still holds what `stored` holds
+// (the record the counsellor was shown, as CompareRecords sees it). When
+// another program has changed it meanwhile, writes nothing, reads the record
+// now stored into `stored` and returns false. Throws EDatabaseError, changing
+// nothing, when no stored record has that UniqueId.
+bool ReplaceStoredRecord(const TResultRecord& R, TResultRecord& stored);
 
 // Overwrites the first stored record whose Id and KeyExtra equal R's with R.
-// Throws EDatabaseError, changing nothing, when no stored record has that key
-// or when the record found there is another respondent (another UniqueId):
-// the database has changed since R was read from it.
+// A write that fails part of the way (this one or a replace's) puts the
+// stored record back as it was before it reports the failure. Throws EDatabaseError, changing nothing, when no stored
+// record has that key or when the record found there is another respondent (another UniqueId): the database has changed
+// since R was read from it.
 void UpdateRecord(const TResultRecord& R);
 
 // Reads the first record of the named file (opened read-only) into R; a file

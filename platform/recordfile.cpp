@@ -154,32 +154,58 @@ void TRecordFile::Read(void* buffer, std::size_t count) {
   position_ += static_cast<std::int64_t>(count);
 }
 
+std::size_t TRecordFile::WriteBytes(const unsigned char* in, std::size_t total, std::int64_t start, int& errorCode) {
+  std::size_t done = 0;
+  errorCode = 0;
+  while (done < total) {
+    const ssize_t n = ::pwrite(fd_, in + done, total - done, static_cast<off_t>(start) + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      errorCode = InOutErrorCode(errno);
+      break;
+    }
+    if (n == 0) {
+      errorCode = ecDiskFull;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
 void TRecordFile::Write(const void* buffer, std::size_t count) {
   const std::size_t total = count * recordSize_;
   const off_t start = static_cast<off_t>(position_) * static_cast<off_t>(recordSize_);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) RaiseOsError(errno);
   const off_t oldSize = st.st_size;
-  const auto* in = static_cast<const unsigned char*>(buffer);
-  std::size_t done = 0;
-  // A piece of a record beyond the old end is cut off again; a failure to
-  // cut it leaves it to the scans, which never read it.
-  const auto fail = [&](int code) {
+  int error = 0;
+  const std::size_t done = WriteBytes(static_cast<const unsigned char*>(buffer), total, start, error);
+  if (error != 0) {
+    // A piece of a record beyond the old end is cut off again; a failure to
+    // cut it leaves it to the scans, which never read it.
     const off_t whole = start + static_cast<off_t>(done / recordSize_ * recordSize_);
     const off_t keep = std::max(oldSize, whole);
     if (start + static_cast<off_t>(done) > keep) (void)::ftruncate(fd_, keep);
-    throw EInOutError(code);
-  };
-  while (done < total) {
-    const ssize_t n = ::pwrite(fd_, in + done, total - done, start + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(InOutErrorCode(errno));
-    }
-    if (n == 0) fail(ecDiskFull);
-    done += static_cast<std::size_t>(n);
+    throw EInOutError(error);
   }
   position_ += static_cast<std::int64_t>(count);
+}
+
+void TRecordFile::Overwrite(const void* buffer, const void* current, std::size_t count) {
+  const std::int64_t start = position_ * static_cast<std::int64_t>(recordSize_);
+  int error = 0;
+  const std::size_t done = WriteBytes(static_cast<const unsigned char*>(buffer), count * recordSize_, start, error);
+  if (error == 0) {
+    position_ += static_cast<std::int64_t>(count);
+    return;
+  }
+  // The bytes that went through lie in blocks the file now has, so putting
+  // the old ones back needs no new room. Should that fail as well, the
+  // write's failure is still the one reported.
+  int putBack = 0;
+  if (WriteBytes(static_cast<const unsigned char*>(current), done, start, putBack) == done) (void)::fdatasync(fd_);
+  throw EInOutError(error);
 }
 
 void TRecordFile::Sync() {

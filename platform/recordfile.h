@@ -69,6 +69,12 @@ class TRecordFile {
   // the file is cut back to its old length, or to the end of the last whole
   // record that the write put beyond it.
   void Write(const void* buffer, std::size_t count = 1);
+  // Rewrites `count` records in place at the position with `buffer`, whose
+  // current content is `current`. A write that fails part of the way (a full
+  // disk under a sparse or compressed file) puts back the bytes of `current`
+  // that it had changed and flushes them before it throws, so the records are
+  // as they were, not half new. The failure thrown is the write's.
+  void Overwrite(const void* buffer, const void* current, std::size_t count = 1);
 
   // Flushes what was written to the device (data, and the size where it
   // grew) before the step that wrote it is reported done; a failure is the
@@ -109,6 +115,10 @@ class TRecordFile {
   void Close();
 
  private:
+  // Writes `total` bytes at byte `start`; the bytes written before a
+  // failure, and the failure's error code (0: none).
+  std::size_t WriteBytes(const unsigned char* in, std::size_t total, std::int64_t start, int& errorCode);
+
   int fd_ = -1;
   std::size_t recordSize_;
   std::int64_t position_ = 0;

@@ -21,9 +21,15 @@ namespace {
 
 constinit TWholeFileTargetGuard TargetGuard = nullptr;
 
-// Room for the dot before and the ".XXXXXX" after the target's name in a
-// temporary name of at most 255 bytes.
-constexpr std::size_t MaxBaseBytes = 255 - 8;
+// A temporary file is named after its target, hidden, with a tag that no
+// user or other program gives a file: ".copy.dba.zovi-tmp-Ab12Cd". The
+// clean-up of killed saves goes by that tag, so a user's own ".copy.dba.backup"
+// or another program's ".copy.dba.Ab12Cd" is never taken for a leftover.
+constexpr const char* TemporaryTag = ".zovi-tmp-";
+
+// Room for the dot before and the tag and six characters after the target's
+// name in a temporary name of at most 255 bytes.
+constexpr std::size_t MaxBaseBytes = 255 - 1 - std::char_traits<char>::length(TemporaryTag) - 6;
 
 // The file that writing `target` really replaces: a symbolic link is followed
 // to the file it names (a dangling link to the name it points at).
@@ -57,6 +63,8 @@ bool PermissionsUnsupported(int error) {
 // temporary file behind; each later save of the same target removes those
 // files of its own name pattern that are older than LeftTemporaryAge and
 // that no save holds any more. Only this process's user's plain files go.
+// Files of the untagged pattern that earlier versions used (".copy.dba." and
+// six letters or digits) are left alone: they cannot be told from a user's.
 constexpr std::time_t LeftTemporaryAge = 60 * 60;
 
 bool IsTemporaryName(const std::string& name, const std::string& prefix) {
@@ -121,8 +129,9 @@ void WriteFileWhole(const std::string& target, const std::function<void(const st
   // The temporary name is the target's name behind a dot, cut so that it
   // stays within the longest name a folder takes.
   const std::string base = (slash == std::string::npos ? real : real.substr(slash + 1)).substr(0, MaxBaseBytes);
-  RemoveLeftTemporaries(folder, "." + base + ".");
-  std::string pattern = folder + "/." + base + ".XXXXXX";
+  const std::string prefix = "." + base + TemporaryTag;
+  RemoveLeftTemporaries(folder, prefix);
+  std::string pattern = folder + "/" + prefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());

@@ -22,8 +22,10 @@
 //    the process may give it); a new target gets the usual permissions of a
 //    new file (0666 less the umask). A file system without permission bits
 //    (FAT) keeps its own, and the save goes on.
-//  - Temporary files of this target that an earlier save left (killed half
-//    way) are removed when older than an hour and no save holds them.
+//  - The temporary file is named ".<target's name>.zovi-tmp-" and six
+//    letters or digits. Such files of this target that an earlier save left
+//    (killed half way) are removed when older than an hour and no save holds
+//    them; no file of another name is touched.
 //  - The target guard (SetWholeFileTargetGuard) sees the target first and
 //    may refuse it; then nothing is written.
 // File-system failures throw EInOutError with the numbered code (recordfile.h).

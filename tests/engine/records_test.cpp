@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "framework.h"
@@ -31,6 +33,41 @@ extern "C" int fdatasync(int fd) {
 }
 extern "C" int fsync(int fd) {
   return Flush(SYS_fsync, fd);
+}
+
+// A clock held still, a random source that fails or gives little at a time,
+// and writes that stop short as on a full disk under a sparse file (its hole
+// begins at FullFrom), in the same way.
+namespace {
+bool ClockStill = false;
+int RandomError = 0;  // getrandom fails with it; EINTR every other call, the others giving at most 7 bytes
+off_t FullFrom = -1;  // -1: the disk has room
+}  // namespace
+extern "C" ssize_t getrandom(void* buffer, size_t size, unsigned flags) {
+  static int calls = 0;
+  if (RandomError == EINTR && ++calls % 2 == 0) {
+    size = std::min<size_t>(size, 7);
+  } else if (RandomError != 0) {
+    errno = RandomError;
+    return -1;
+  }
+  return ::syscall(SYS_getrandom, buffer, size, flags);
+}
+extern "C" int clock_gettime(clockid_t clock, timespec* time) {
+  if (!ClockStill) return static_cast<int>(::syscall(SYS_clock_gettime, clock, time));
+  *time = timespec{1000, 0};
+  return 0;
+}
+extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t size, off_t offset) {
+  if (FullFrom >= 0 && offset >= FullFrom) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (FullFrom >= 0) size = std::min(size, static_cast<size_t>(FullFrom - offset));
+  return ::syscall(SYS_pwrite64, fd, buffer, size, offset);
+}
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+  return pwrite64(fd, buffer, size, offset);
 }
 
 namespace {
@@ -93,6 +130,9 @@ class Records : public ::testing::Test {
     DatabaseLockWait = lockWait;
     FlushError = 0;
     FlushToDevice = true;
+    ClockStill = false;
+    RandomError = 0;
+    FullFrom = -1;
   }
   TTempDir dir;
   const std::chrono::milliseconds lockWait = DatabaseLockWait;
@@ -127,9 +167,50 @@ TEST_F(Records, InitDrawsAUniqueIdAndClearsOnlyReserved3) {
       ASSERT_EQ(a[i], b[i]) << "byte " << i;
     }
   }
-  TResultRecord other = r;
-  InitResultRecord(other);
-  EXPECT_FALSE(other.UniqueId == r.UniqueId);
+
+  // With the clock held still, 2000 fresh records here and 1000 in each of
+  // two programs started from this one all differ, and every letter is as
+  // likely as any other.
+  ClockStill = true;
+  int pipes[2];
+  ASSERT_EQ(::pipe(pipes), 0);
+  for (int program = 0; program < 2; ++program) {
+    if (::fork() != 0) continue;
+    for (int i = 0; i < 1000; ++i) {
+      InitResultRecord(r);
+      if (::write(pipes[1], r.UniqueId.Chars, 50) != 50) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(pipes[1]);
+  std::set<std::string> ids;
+  for (int i = 0; i < 2000; ++i) {
+    InitResultRecord(r);
+    ids.insert(r.UniqueId.str());
+  }
+  for (char id[50]; ::read(pipes[0], id, 50) == 50;) ids.insert(std::string(id, 50));
+  ::close(pipes[0]);
+  while (::wait(nullptr) > 0) {
+  }
+  ClockStill = false;
+  EXPECT_EQ(ids.size(), 4000u);
+  std::map<char, int> letters;
+  for (const std::string& id : ids)
+    for (char c : id) ++letters[c];
+  ASSERT_EQ(letters.size(), 26u);
+  for (const auto& [letter, count] : letters) EXPECT_NEAR(count, 200000 / 26, 440) << letter;  // 5 standard deviations
+
+  // Interrupted and short draws are drawn on; a kernel without getrandom has
+  // /dev/urandom; a system that gives no random bytes gives no record.
+  for (const int error : {EINTR, ENOSYS}) {
+    RandomError = error;
+    InitResultRecord(r);
+    EXPECT_TRUE(ids.insert(r.UniqueId.str()).second && r.UniqueId.Length == 50) << error;
+  }
+  RandomError = EIO;
+  const TResultRecord drawn = r;
+  EXPECT_THROW(InitResultRecord(r), ERandomSourceError);
+  EXPECT_EQ(Bytes(r), Bytes(drawn));
 }
 
 TEST_F(Records, AppendNumbersRecordsAndSkipsDuplicates) {
@@ -168,6 +249,19 @@ TEST_F(Records, AppendNumbersRecordsAndSkipsDuplicates) {
   WriteBytes(DatabaseFileName, Bytes({Record("x", INT32_MAX)}));
   AppendRecord(r = Record("z"));
   EXPECT_EQ(r.Id, INT32_MIN + 1);
+
+  // A damaged length byte reads as the 50 letters it covers: the respondent
+  // stored with them is found, and neither an append nor a restore stores
+  // them a second time.
+  const TResultRecord whole = Record(std::string(50, 'w'), 1);
+  WriteBytes(DatabaseFileName, Bytes(whole));
+  TResultRecord damaged = whole, found;
+  damaged.UniqueId.Length = 200;
+  EXPECT_TRUE(FindStoredRecord(damaged, found));
+  EXPECT_FALSE(AppendRecord(damaged));
+  WriteBytes(dir.File("damaged.dba"), Bytes(damaged));
+  EXPECT_EQ(RestoreDatabase(dir.File("damaged.dba")).Loaded, 0);
+  EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), Bytes(whole)));
 
   // Bytes after the last whole record are ignored and then overwritten.
   WriteBytes(DatabaseFileName, Bytes({Record("x", 2)}) + std::string(100, 'q'));
@@ -365,9 +459,17 @@ TEST_F(Records, WritersTakeTurnsAndReadersWaitOnlyForWriters) {
   EXPECT_THROW(AppendRecord(records.emplace_back(Record("c"))), EDatabaseError);
   EXPECT_THROW(UpdateRecord(records[0]), EDatabaseError);
   EXPECT_THROW(BackupDatabase(copy), EDatabaseError);
-  EXPECT_THROW(RestoreDatabase(copy), EDatabaseError);
   ASSERT_TRUE(other.Lock(std::chrono::milliseconds(0), TRecordFile::TLockKind::Shared));  // now backing up
   EXPECT_THROW(AppendRecord(records.emplace_back(Record("c"))), EDatabaseError);
+  // A restore held up says only that: it has loaded no one.
+  WriteBytes(copy, Bytes(Record("new")));
+  try {
+    RestoreDatabase(copy);
+    ADD_FAILURE() << "the restore did not wait for the lock";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Databázi " + DatabaseFileName + " právě používá jiný program. Databáze nebyla změněna.");
+  }
   BackupDatabase(copy);
   EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), bytes));
 }
@@ -381,12 +483,26 @@ TEST_F(Records, WritesAreFlushedAndAPartialRestoreTellsWhatItLoaded) {
   EXPECT_TRUE(AppendRecord(r));
   EXPECT_FALSE(AppendRecord(again));  // stored already: nothing written
   UpdateRecord(r);
-  ReplaceStoredRecord(r);
+  TResultRecord stored = r;
+  EXPECT_TRUE(ReplaceStoredRecord(r, stored));
   EXPECT_EQ(Flushes, 3);
   FlushError = EIO;
   EXPECT_EQ(ErrorCodeOf([&] { AppendRecord(again = Record("other")); }), 1000 + EIO);
   EXPECT_EQ(ErrorCodeOf([&] { UpdateRecord(r); }), 1000 + EIO);
   FlushError = 0;
+
+  // An update or a replace whose write goes through in part (a full disk
+  // under a sparse file) puts the stored record back whole before it fails.
+  TResultRecord changed = Record("flushed", r.Id, 0x6E);
+  changed.KeyExtra = 0;
+  changed.Notes[4994] = 0;
+  const std::string whole = ReadBytes(DatabaseFileName);
+  for (const bool replace : {false, true}) {
+    FullFrom = 1000;  // inside the first record, r's
+    EXPECT_EQ(ErrorCodeOf([&] { replace ? (void)ReplaceStoredRecord(changed, stored) : UpdateRecord(changed); }), 101);
+    FullFrom = -1;
+    EXPECT_TRUE(SameBytes(ReadBytes(DatabaseFileName), whole)) << replace;
+  }
 
   // A disk that fills up after three and a half records of ten.
   const std::string backup = dir.File("b.dba");

@@ -244,6 +244,27 @@ TEST_F(MainFormTest, ImportAsksStoresOnceAndOffersToReplaceAStoredRespondent) {
   EXPECT_EQ(replace, QStringLiteral("Proband Jan Nový (05. 03. 2007) už je v databázi uložen, soubor však obsahuje "
                                     "jiné poznámky. Chcete uložený záznam nahradit záznamem ze souboru?"));
   EXPECT_EQ(ReadAll(File("zovi.db")), db);
+
+  // Another station writes the respondent's notes while the question is open:
+  // "Ano" writes nothing, and the question comes again with what differs now,
+  // Return again keeping the stored record.
+  TResultRecord elsewhere = stored;
+  std::strcpy(elsewhere.Notes, "Zapsáno na jiné stanici");
+  QString again;
+  Run(MainForm->ReadRemoteMenuItem, {ChooseFile("RemoteOpenDialog", QFile("rescued.zvr")),
+                                     [&](QWidget* w) {
+                                       UpdateRecord(elsewhere);
+                                       AnswerBox("Potvrzení", QMessageBox::Yes)(w);
+                                     },
+                                     [&](QWidget* w) {
+                                       again = qobject_cast<QMessageBox*>(w)->text();
+                                       PressKey(w, Qt::Key_Return);
+                                     }});
+  EXPECT_EQ(again, QStringLiteral("Záznam probanda Jan Nový (05. 03. 2007) v databázi mezitím změnil jiný program "
+                                  "(změněny byly poznámky), proto nebyl nahrazen. Soubor oproti nyní uloženému "
+                                  "záznamu obsahuje jiné poznámky. Chcete uložený záznam přesto nahradit záznamem "
+                                  "ze souboru?"));
+  EXPECT_EQ(ReadAll(File("zovi.db")), Bytes(elsewhere));
   Run(MainForm->ReadRemoteMenuItem,
       {ChooseFile("RemoteOpenDialog", QFile("rescued.zvr")), AnswerBox("Potvrzení", QMessageBox::Yes)});
   rescued.Id = 1;

@@ -122,7 +122,8 @@ TEST(WholeFile, LinksReadOnlyFilesAndWhatIsNoFile) {
 // A FAT stick keeps no permission bits and refuses to change them: the save
 // goes on. Temporary files that killed saves of a target left behind go with
 // the target's next save once they are an hour old and no save holds them;
-// nothing else goes.
+// nothing else goes: not a user's own hidden copy beside the target, nor a
+// file of the untagged pattern (another program's temporary file).
 TEST(WholeFile, PermissionsWhereKeptAndLeftTemporaryFilesRemoved) {
   TTempDir dir;
   const std::string target = dir.File("data.csv");
@@ -140,14 +141,20 @@ TEST(WholeFile, PermissionsWhereKeptAndLeftTemporaryFilesRemoved) {
     std::filesystem::last_write_time(dir.File(name), std::filesystem::file_time_type::clock::now() - age);
   };
   using std::chrono::minutes;
-  leave(".data.csv.AbC123", minutes(61));
-  leave(".data.csv.young1", minutes(50));
-  leave(".data.csv.held01", minutes(600));
-  leave(".other.csv.AbC123", minutes(600));
-  const int held = ::open(dir.File(".data.csv.held01").c_str(), O_RDONLY);  // a save still writing it
+  leave(".data.csv.zovi-tmp-AbC123", minutes(61));
+  leave(".data.csv.zovi-tmp-young1", minutes(50));
+  leave(".data.csv.zovi-tmp-held01", minutes(600));
+  leave(".other.csv.zovi-tmp-AbC123", minutes(600));
+  leave(".data.csv.backup", minutes(600));
+  leave(".data.csv.AbC123", minutes(600));
+  const int held = ::open(dir.File(".data.csv.zovi-tmp-held01").c_str(), O_RDONLY);  // a save still writing it
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  WriteFileWhole(target, "again");
+  WriteFileWhole(target, [&](const std::string& temporary) {
+    EXPECT_EQ(std::filesystem::path(temporary).filename().string().substr(0, 19), ".data.csv.zovi-tmp-");
+    WriteBytes(temporary, "again");
+  });
   ::close(held);
   EXPECT_EQ(FolderNames(dir.Path()),
-            (std::vector<std::string>{".data.csv.held01", ".data.csv.young1", ".other.csv.AbC123", "data.csv"}));
+            (std::vector<std::string>{".data.csv.AbC123", ".data.csv.backup", ".data.csv.zovi-tmp-held01",
+                                      ".data.csv.zovi-tmp-young1", ".other.csv.zovi-tmp-AbC123", "data.csv"}));
 }

@@ -188,9 +188,10 @@ bool ReplaceStoredRecord(const TResultRecord& R, TResultRecord& stored);
 
 // Overwrites the first stored record whose Id and KeyExtra equal R's with R.
 // A write that fails part of the way (this one or a replace's) puts the
-// stored record back as it was before it reports the failure. Throws EDatabaseError, changing nothing, when no stored
-// record has that key or when the record found there is another respondent (another UniqueId): the database has changed
-// since R was read from it.
+// stored record back as it was before it reports the failure. Throws
+// EDatabaseError, changing nothing, when no stored record has that key or when
+// the record found there is another respondent (another UniqueId): the
+// database has changed since R was read from it.
 void UpdateRecord(const TResultRecord& R);
 
 // Reads the first record of the named file (opened read-only) into R; a file

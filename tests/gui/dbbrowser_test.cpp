@@ -22,23 +22,14 @@
 #include "info.h"
 #include "main.h"
 #include "notes.h"
-#include "platform/recordfile_testutil.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 
 namespace {
 
-TResultRecord Respondent(const std::string& utf8Name, double testDate) {
-  TResultRecord r{};
-  InitResultRecord(r);
-  r.Name.assign(Utf8ToCp1250(utf8Name));
-  r.ScoreSheet.TestDate = testDate;
-  for (int i = 0; i < 60; ++i) r.ScoreSheet.Answers[i] = static_cast<std::int16_t>(1 + i % 5);
-  return r;
-}
-
-TResultRecord StoredAt(const std::string& bytes, std::size_t position) {
-  TResultRecord r;
-  std::memcpy(&r, bytes.data() + position * RecordSize, RecordSize);
-  return r;
+TResultRecord Respondent(const std::string& name, double testDate) {
+  return TRespondent{.Name = name, .TestDate = testDate, .IdLetter = '?', .Answer = [](int i) { return 1 + i % 5; }}
+      .Record();
 }
 
 // The list's rows: caption and date of each, top to bottom.
@@ -184,7 +175,7 @@ TEST_F(DatabaseBrowserTest, AReopenedRespondentKeepsReTakenAnswersAndNotes) {
   Store({Respondent("Beran Jan", EncodeDateTime(2020, 5, 1)), Respondent("Adámková Eva", EncodeDateTime(2021, 5, 1)),
          Respondent("Cikán Petr", EncodeDateTime(2022, 5, 1))});
   const std::string before = Database();
-  TResultRecord eva = StoredAt(before, 1);
+  TResultRecord eva = RecordAt(before, 1);
   const std::string notes = Utf8ToCp1250("první,\"druhá řádka\"");
   std::memcpy(eva.Notes, notes.c_str(), notes.size() + 1);
   UpdateRecord(eva);
@@ -209,7 +200,7 @@ TEST_F(DatabaseBrowserTest, AReopenedRespondentKeepsReTakenAnswersAndNotes) {
     DatabaseForm->Close();
   }));
   const std::string after = Database();
-  const TResultRecord stored = StoredAt(after, 1);
+  const TResultRecord stored = RecordAt(after, 1);
   EXPECT_EQ(stored.ScoreSheet.Answers[0], 5);
   EXPECT_EQ(stored.ScoreSheet.Answers[59], 5);
   EXPECT_EQ(RecordNotes(stored), Utf8ToCp1250("\"nová poznámka, s čárkou\",,konec"));
@@ -265,7 +256,7 @@ TEST_F(DatabaseBrowserTest, AFileChangedUnderTheListIsReportedAndNothingIsWritte
   Browse({[&](QWidget*) {
             ClickRow(1);
             TResultRecord other = Respondent("Bohumil", EncodeDateTime(2020, 1, 2));
-            other.Id = StoredAt(full, 1).Id;
+            other.Id = RecordAt(full, 1).Id;
             replaced = full;
             std::memcpy(replaced.data() + RecordSize, &other, RecordSize);
             WriteBytes(DatabaseFileName, replaced);

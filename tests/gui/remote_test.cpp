@@ -25,13 +25,14 @@
 #include "intro.h"
 #include "kiosk.h"
 #include "main.h"
-#include "platform/recordfile_testutil.h"
 #include "rdone.h"
 #include "resultfile.h"
 #include "rfinish.h"
 #include "rmain.h"
 #include "runsteps.h"
+#include "support/file_testutil.h"
 #include "test.h"
+#include "testrun_steps.h"
 
 namespace {
 
@@ -47,46 +48,16 @@ std::int16_t Rating(int n) {
   return static_cast<std::int16_t>(n % 5 + 1);
 }
 
+// Every item answered with its Rating, but those in `gaps`.
+TAnswers Ratings(const std::vector<int>& gaps = {}) {
+  TAnswers answers{};
+  for (int n = 1; n <= ItemCount; ++n)
+    if (std::find(gaps.begin(), gaps.end(), n) == gaps.end()) answers[n] = Rating(n);
+  return answers;
+}
+
 const Step kCtrlJ = [](QWidget* w) { PressCtrlJ(w); };
 const Step kClickPicture = [](QWidget* w) { Click(w, QStringLiteral("Image1")); };
-
-// Key presses that type `text`, letters with diacritics included.
-void Type(QWidget* control, const QString& text) {
-  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// The personal data typed and chosen with real keys, then Next.
-Step PersonalData(const QString& name, int sex, const QString& age, int education) {
-  return [=](QWidget* w) {
-    InputForm->JmenoEdit->setFocus();
-    Type(InputForm->JmenoEdit, name);
-    PressKey(w, Qt::Key_Tab);
-    for (int i = 0; i <= sex; ++i) PressKey(w, Qt::Key_Down);
-    PressKey(w, Qt::Key_Tab);
-    Type(InputForm->VekEdit, age);
-    PressKey(w, Qt::Key_Tab);
-    for (int i = 0; i <= education; ++i) PressKey(w, Qt::Key_Down);
-    Click(w, QStringLiteral("nextbuttonimage"));
-  };
-}
-
-// Every item answered with a click on its box, but those in `gaps`, page by
-// page, then Next past the last page.
-Step Questionnaire(std::vector<int> gaps = {}) {
-  return [gaps](QWidget* w) {
-    for (int page = 1; page <= 10; ++page) {
-      for (int row = 0; row < TestForm->PageRowCount; ++row) {
-        const int n = TestForm->PageFirstItem + row;
-        if (std::find(gaps.begin(), gaps.end(), n) != gaps.end()) continue;
-        QWidget* box = TestForm->BoxColumns[6 - Rating(n)][row];
-        const QPoint at = box->mapTo(w, QPoint(3, 18));  // the corner its digit leaves free
-        MoveMouse(w, at);
-        ClickAt(w, at);
-      }
-      Click(w, QStringLiteral("nextbuttonimage"));
-    }
-  };
-}
 
 // The counsellor's Ctrl+J on the questionnaire, and yes to its question.
 std::vector<Step> AbortQuestionnaire() {
@@ -101,7 +72,7 @@ std::vector<Step> Concat(std::initializer_list<std::vector<Step>> parts) {
 
 // The run up to the save dialog: both picture pages cut short, the personal data, every item answered.
 std::vector<Step> UpToTheSave(const QString& name) {
-  return {kCtrlJ, PersonalData(name, 1, QStringLiteral("15"), 3), kCtrlJ, Questionnaire()};
+  return {kCtrlJ, PersonalData(name, 1, QStringLiteral("15"), 3), kCtrlJ, Questionnaire(Ratings())};
 }
 
 class RemoteTest : public GuiTest {
@@ -319,7 +290,7 @@ TEST_F(RemoteTest, EarlyEndsLeaveNoFile) {
   EXPECT_EQ(Run(Concat({{kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ}, AbortQuestionnaire()})).join(' '),
             "IntroForm InputForm IntroForm TestForm QMessageBox");
   // Gaps accepted, then the unevaluable answers ended on FailForm: no message, no save.
-  EXPECT_EQ(Run({kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ, Questionnaire({1, 7, 13}),
+  EXPECT_EQ(Run({kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ, Questionnaire(Ratings({1, 7, 13})),
                  [](QWidget* w) { Click(w, QStringLiteral("nobuttonimage")); },
                  [](QWidget* w) { Click(w, QStringLiteral("yesbuttonimage")); }})
                 .join(' '),

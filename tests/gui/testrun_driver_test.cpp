@@ -8,10 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "blank.h"
 #include "cp1250.h"
@@ -22,14 +19,14 @@
 #include "kiosk.h"
 #include "main.h"
 #include "outro.h"
-#include "platform/recordfile_testutil.h"
 #include "print.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 #include "testrun.h"
+#include "testrun_steps.h"
 #include "textcodec.h"
 
 namespace {
-
-using TAnswers = std::array<int, ItemCount + 1>;  // by item number; 0 leaves the item unanswered
 
 // Answers on every item, varied so that the scales differ.
 TAnswers FullAnswers() {
@@ -40,12 +37,9 @@ TAnswers FullAnswers() {
 }
 
 std::vector<TResultRecord> StoredRecords() {
-  std::ifstream in(DatabaseFileName, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadBytes(DatabaseFileName);
   EXPECT_EQ(bytes.size() % sizeof(TResultRecord), 0u);
-  std::vector<TResultRecord> records(bytes.size() / sizeof(TResultRecord));
-  if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(TResultRecord));
-  return records;
+  return RecordsIn(bytes);
 }
 
 // A step for the named window.
@@ -70,36 +64,13 @@ TModalAnswers::Step PagesThrough() {
   });
 }
 
-TModalAnswers::Step PersonalData(const QString& name, int sex, const QString& age, int education) {
-  return On(QStringLiteral("InputForm"), [=](QWidget* w) {
-    TInputForm* f = InputForm;
-    f->JmenoEdit->setFocus();
-    TypeText(f->JmenoEdit, name);
-    f->PohlaviComboBox->setFocus();
-    for (int i = 0; i <= sex; ++i) PressKey(w, Qt::Key_Down);
-    f->VekEdit->setFocus();
-    TypeText(f->VekEdit, age);
-    f->VzdelaniComboBox->setFocus();
-    for (int i = 0; i <= education; ++i) PressKey(w, Qt::Key_Down);
-    Click(w, QStringLiteral("nextbuttonimage"));
-  });
+// The shared personal-data and questionnaire steps, on the windows they are for.
+TModalAnswers::Step PersonalDataOn(const QString& name, int sex, const QString& age, int education) {
+  return On(QStringLiteral("InputForm"), PersonalData(name, sex, age, education));
 }
 
-// The questionnaire's pages answered through their boxes, then Next on each page.
-TModalAnswers::Step Questionnaire(TAnswers answers) {
-  return On(QStringLiteral("TestForm"), [answers](QWidget* w) {
-    for (int page = 1; page <= 10; ++page) {
-      for (int row = 0; row < 6; ++row) {
-        const int choice = answers[6 * (page - 1) + row + 1];
-        if (choice == 0) continue;
-        TImage* box = TestForm->BoxColumns[6 - choice][row];  // the columns run from 5 down to 1
-        const QPoint at = box->mapTo(w, QPoint(3, 18));
-        MoveMouse(w, at);
-        ClickAt(w, at);
-      }
-      Click(w, QStringLiteral("nextbuttonimage"));
-    }
-  });
+TModalAnswers::Step QuestionnaireOn(const TAnswers& answers) {
+  return On(QStringLiteral("TestForm"), Questionnaire(answers));
 }
 
 TModalAnswers::Step Picture(const char* name, const char* button) {
@@ -164,8 +135,8 @@ TEST_F(WholeRun, WholeRunStoresTheRecordShowsTheResultsAndStoresTheNotes) {
   double finished = 0;  // the questionnaire ended
   double closing = 0;   // the closing picture is being closed
   std::vector<TResultRecord> whileShown;
-  Run({PagesThrough(), PersonalData(QStringLiteral("Jana Nováková"), sxFemale, QStringLiteral("  7"), 4),
-       PagesThrough(), Questionnaire(withGaps), Picture("CorrectForm", "yesbuttonimage"), Questionnaire(gaps),
+  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Jana Nováková"), sxFemale, QStringLiteral("  7"), 4),
+       PagesThrough(), QuestionnaireOn(withGaps), Picture("CorrectForm", "yesbuttonimage"), QuestionnaireOn(gaps),
        On(QStringLiteral("FinishForm"),
           [&](QWidget* w) {
             ExpectLocked();
@@ -214,11 +185,11 @@ TEST_F(WholeRun, WholeRunStoresTheRecordShowsTheResultsAndStoresTheNotes) {
 
 TEST_F(WholeRun, CancelledAndUnevaluableRunsStoreNothing) {
   Run({CtrlJ("IntroForm")});
-  Run({PagesThrough(), PersonalData(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), CtrlJ("IntroForm")});
+  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), CtrlJ("IntroForm")});
   TAnswers twoInR = FullAnswers();
   twoInR[1] = twoInR[7] = 0;  // items 1 and 7 are both R
-  Run({PagesThrough(), PersonalData(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), PagesThrough(),
-       Questionnaire(twoInR), Picture("CorrectForm", "nobuttonimage"), Picture("FailForm", "yesbuttonimage"),
+  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), PagesThrough(),
+       QuestionnaireOn(twoInR), Picture("CorrectForm", "nobuttonimage"), Picture("FailForm", "yesbuttonimage"),
        CtrlJ("FinishForm")});
   EXPECT_TRUE(StoredRecords().empty());
 }
@@ -229,15 +200,15 @@ TEST_F(WholeRun, RetakeOnTheResultsScreenIsStoredAndAnAbortedOneChangesNothing) 
   QString codeBefore;
   QString codeAfter;
   std::vector<TResultRecord> afterRetake;
-  Run({PagesThrough(), PersonalData(QStringLiteral("Eva"), sxFemale, QStringLiteral("17"), 3), PagesThrough(),
-       Questionnaire(FullAnswers()), CtrlJ("FinishForm"),
+  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Eva"), sxFemale, QStringLiteral("17"), 3), PagesThrough(),
+       QuestionnaireOn(FullAnswers()), CtrlJ("FinishForm"),
        On(QStringLiteral("OutroForm"),
           [&](QWidget* w) {
             TypeText(OutroForm->NoteMemo, QStringLiteral("poznámka"));
             codeBefore = OutroForm->KodLabel->text();
             Click(w, QStringLiteral("Testagainbuttonimage"));
           }),
-       Questionnaire(retake),  // the answers preset; every one changed
+       QuestionnaireOn(retake),  // the answers preset; every one changed
        On(QStringLiteral("OutroForm"),
           [&](QWidget* w) {
             afterRetake = StoredRecords();
@@ -271,8 +242,8 @@ TEST_F(WholeRun, DatabaseThatCannotBeWrittenLeavesTheRecordToAResultFile) {
   const QString kept = dir_.filePath(QStringLiteral("kept.zvr"));
   QString error;
   QString proposed;
-  Run({PagesThrough(), PersonalData(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
-       Questionnaire(FullAnswers()), CtrlJ("FinishForm"),
+  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
+       QuestionnaireOn(FullAnswers()), CtrlJ("FinishForm"),
        [&](QWidget* w) {
          // The error is shown on the unlocked desktop.
          EXPECT_FALSE(KioskLocked());
@@ -304,8 +275,8 @@ TEST_F(WholeRun, DatabaseChangedUnderTheResultsScreenKeepsTheOtherRespondentAndO
   std::string changed;  // another computer's database copied over this one while the screen is open
   TShortString<50> shown{};
   QString error, question;
-  Run({PagesThrough(), PersonalData(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
-       Questionnaire(FullAnswers()), CtrlJ("FinishForm"),
+  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
+       QuestionnaireOn(FullAnswers()), CtrlJ("FinishForm"),
        On(QStringLiteral("OutroForm"),
           [&](QWidget* w) {
             TResultRecord other = StoredRecords().at(0);  // the same number, another respondent

@@ -19,15 +19,12 @@
 #include "print.h"
 #include "printer.h"
 #include "report_model.h"
+#include "support/respondent.h"
 #include "textcodec.h"
 
 namespace {
 
 constexpr int PW = 4960, PH = 7016;
-
-std::string Cp(const char* utf8) {
-  return Utf8ToCp1250(utf8);
-}
 
 // A text of the report model as the page shows it.
 QString Q(const std::string& cp1250) {

@@ -9,9 +9,7 @@ namespace {
 
 void InitTables() {
   InitFrameworkTables();
-  InitItems();
-  InitNorms();
-  InitProfessions();
+  InitContentTables();
 }
 
 // A pupil with varied answers: 0, a typical record, two exact codes and a few

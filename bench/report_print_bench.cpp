@@ -98,8 +98,6 @@ BENCHMARK(BM_BannerOnPdfPage)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return RunBenchmarksIn<QApplication>(argc, argv, [] {
     InitFrameworkTables();
-    InitItems();
-    InitNorms();
-    InitProfessions();
+    InitContentTables();
   });
 }

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstring>
 #include <filesystem>
 
@@ -21,6 +19,7 @@
 #include "gui_driver.h"
 #include "info.h"
 #include "main.h"
+#include "mainform_start.h"
 #include "notes.h"
 #include "support/file_testutil.h"
 #include "support/respondent.h"
@@ -88,16 +87,10 @@ struct TStandInScreen {
 class DatabaseBrowserTest : public GuiTest {
  protected:
   static void SetUpTestSuite() {
-    // The main window starts up in a folder of its own, so nothing lands where the tests run.
-    static QTemporaryDir startDir;
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(startDir.path());
-    InitFrameworkTables();
-    if (!MainForm) CreateForm(MainForm);
+    StartMainFormOnce();
     if (!BlankForm) CreateForm(BlankForm);
     if (!DatabaseForm) CreateForm(DatabaseForm);
     if (!InfoForm) CreateForm(InfoForm);
-    QDir::setCurrent(saved);
   }
 
   void SetUp() override {

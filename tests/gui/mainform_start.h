@@ -26,19 +26,7 @@ inline void StartMainFormOnce() {
 
 // A test of the main window's commands: the window started once, each test in
 // a temporary folder of its own as the current folder.
-class TMainFormTest : public GuiTest {
+class TMainFormTest : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() { StartMainFormOnce(); }
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-  }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
-  }
-
-  QTemporaryDir dir_;
-  QString saved_;
 };

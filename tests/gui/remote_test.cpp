@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstring>
@@ -72,10 +71,10 @@ std::vector<Step> Concat(std::initializer_list<std::vector<Step>> parts) {
 
 // The run up to the save dialog: both picture pages cut short, the personal data, every item answered.
 std::vector<Step> UpToTheSave(const QString& name) {
-  return {kCtrlJ, PersonalData(name, 1, QStringLiteral("15"), 3), kCtrlJ, Questionnaire(Ratings())};
+  return {kCtrlJ, PersonalDataStep(name, 1, QStringLiteral("15"), 3), kCtrlJ, QuestionnaireStep(Ratings())};
 }
 
-class RemoteTest : public GuiTest {
+class RemoteTest : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() {
     InitFrameworkTables();
@@ -93,14 +92,8 @@ class RemoteTest : public GuiTest {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_NO_FATAL_FAILURE(GuiFolderTest::SetUp());
     RemoteMainForm->Clock = [] { return EncodeDateTime(2007, 3, 5, 10, 30); };
-  }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
   }
 
   // Runs the remote test run while `steps` answer its windows, all of them;
@@ -117,9 +110,6 @@ class RemoteTest : public GuiTest {
   std::string File(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
   QString QFile(const std::string& name) const { return QString::fromStdString(File(name)); }
   QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
-
-  QTemporaryDir dir_;
-  QString saved_;
 };
 
 TEST_F(RemoteTest, ResultFileNameAndWriter) {
@@ -287,10 +277,10 @@ TEST_F(RemoteTest, EarlyEndsLeaveNoFile) {
   // Ctrl+J on the splash pages goes on to the personal data; Ctrl+J there ends the run.
   EXPECT_EQ(Run({kCtrlJ, kCtrlJ}).join(' '), "IntroForm InputForm");
   // A confirmed abort of the questionnaire: no question about gaps or validity, no save.
-  EXPECT_EQ(Run(Concat({{kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ}, AbortQuestionnaire()})).join(' '),
+  EXPECT_EQ(Run(Concat({{kCtrlJ, PersonalDataStep("Jan", 0, {}, 1), kCtrlJ}, AbortQuestionnaire()})).join(' '),
             "IntroForm InputForm IntroForm TestForm QMessageBox");
   // Gaps accepted, then the unevaluable answers ended on FailForm: no message, no save.
-  EXPECT_EQ(Run({kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ, Questionnaire(Ratings({1, 7, 13})),
+  EXPECT_EQ(Run({kCtrlJ, PersonalDataStep("Jan", 0, {}, 1), kCtrlJ, QuestionnaireStep(Ratings({1, 7, 13})),
                  [](QWidget* w) { Click(w, QStringLiteral("nobuttonimage")); },
                  [](QWidget* w) { Click(w, QStringLiteral("yesbuttonimage")); }})
                 .join(' '),

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
@@ -18,6 +17,7 @@
 #include "input.h"
 #include "kiosk.h"
 #include "main.h"
+#include "mainform_start.h"
 #include "outro.h"
 #include "print.h"
 #include "support/file_testutil.h"
@@ -64,13 +64,13 @@ TModalAnswers::Step PagesThrough() {
   });
 }
 
-// The shared personal-data and questionnaire steps, on the windows they are for.
-TModalAnswers::Step PersonalDataOn(const QString& name, int sex, const QString& age, int education) {
-  return On(QStringLiteral("InputForm"), PersonalData(name, sex, age, education));
+// The personal-data and questionnaire steps, on the windows they are for.
+TModalAnswers::Step PersonalData(const QString& name, int sex, const QString& age, int education) {
+  return On(QStringLiteral("InputForm"), PersonalDataStep(name, sex, age, education));
 }
 
-TModalAnswers::Step QuestionnaireOn(const TAnswers& answers) {
-  return On(QStringLiteral("TestForm"), Questionnaire(answers));
+TModalAnswers::Step Questionnaire(const TAnswers& answers) {
+  return On(QStringLiteral("TestForm"), QuestionnaireStep(answers));
 }
 
 TModalAnswers::Step Picture(const char* name, const char* button) {
@@ -81,7 +81,7 @@ TModalAnswers::Step CtrlJ(const char* name) {
   return On(QString::fromLatin1(name), [](QWidget* w) { PressCtrlJ(w); });
 }
 
-class WholeRun : public GuiTest {
+class WholeRun : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() {
     InitFrameworkTables();
@@ -89,24 +89,12 @@ class WholeRun : public GuiTest {
     if (!TestForm) CreateTestRunForms();
     if (!PrintForm) CreateForm(PrintForm);
     if (!OutroForm) CreateForm(OutroForm);
-    if (!MainForm) {
-      QTemporaryDir start;
-      const QString saved = QDir::currentPath();
-      ASSERT_TRUE(start.isValid() && QDir::setCurrent(start.path()));
-      CreateForm(MainForm);
-      QDir::setCurrent(saved);
-    }
+    StartMainFormOnce();
   }
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_NO_FATAL_FAILURE(GuiFolderTest::SetUp());
     MainForm->FormCreate();
-  }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
   }
 
   // Runs one test run from the main window's button; every step must be used.
@@ -118,9 +106,6 @@ class WholeRun : public GuiTest {
     EXPECT_FALSE(KioskLocked());
     EXPECT_FALSE(BlankForm->isVisible());
   }
-
-  QTemporaryDir dir_;
-  QString saved_;
 };
 
 }  // namespace
@@ -135,8 +120,8 @@ TEST_F(WholeRun, WholeRunStoresTheRecordShowsTheResultsAndStoresTheNotes) {
   double finished = 0;  // the questionnaire ended
   double closing = 0;   // the closing picture is being closed
   std::vector<TResultRecord> whileShown;
-  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Jana Nováková"), sxFemale, QStringLiteral("  7"), 4),
-       PagesThrough(), QuestionnaireOn(withGaps), Picture("CorrectForm", "yesbuttonimage"), QuestionnaireOn(gaps),
+  Run({PagesThrough(), PersonalData(QStringLiteral("Jana Nováková"), sxFemale, QStringLiteral("  7"), 4),
+       PagesThrough(), Questionnaire(withGaps), Picture("CorrectForm", "yesbuttonimage"), Questionnaire(gaps),
        On(QStringLiteral("FinishForm"),
           [&](QWidget* w) {
             ExpectLocked();
@@ -185,11 +170,11 @@ TEST_F(WholeRun, WholeRunStoresTheRecordShowsTheResultsAndStoresTheNotes) {
 
 TEST_F(WholeRun, CancelledAndUnevaluableRunsStoreNothing) {
   Run({CtrlJ("IntroForm")});
-  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), CtrlJ("IntroForm")});
+  Run({PagesThrough(), PersonalData(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), CtrlJ("IntroForm")});
   TAnswers twoInR = FullAnswers();
   twoInR[1] = twoInR[7] = 0;  // items 1 and 7 are both R
-  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), PagesThrough(),
-       QuestionnaireOn(twoInR), Picture("CorrectForm", "nobuttonimage"), Picture("FailForm", "yesbuttonimage"),
+  Run({PagesThrough(), PersonalData(QStringLiteral("Petr"), sxMale, QStringLiteral("15"), 0), PagesThrough(),
+       Questionnaire(twoInR), Picture("CorrectForm", "nobuttonimage"), Picture("FailForm", "yesbuttonimage"),
        CtrlJ("FinishForm")});
   EXPECT_TRUE(StoredRecords().empty());
 }
@@ -200,15 +185,15 @@ TEST_F(WholeRun, RetakeOnTheResultsScreenIsStoredAndAnAbortedOneChangesNothing) 
   QString codeBefore;
   QString codeAfter;
   std::vector<TResultRecord> afterRetake;
-  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Eva"), sxFemale, QStringLiteral("17"), 3), PagesThrough(),
-       QuestionnaireOn(FullAnswers()), CtrlJ("FinishForm"),
+  Run({PagesThrough(), PersonalData(QStringLiteral("Eva"), sxFemale, QStringLiteral("17"), 3), PagesThrough(),
+       Questionnaire(FullAnswers()), CtrlJ("FinishForm"),
        On(QStringLiteral("OutroForm"),
           [&](QWidget* w) {
             TypeText(OutroForm->NoteMemo, QStringLiteral("poznámka"));
             codeBefore = OutroForm->KodLabel->text();
             Click(w, QStringLiteral("Testagainbuttonimage"));
           }),
-       QuestionnaireOn(retake),  // the answers preset; every one changed
+       Questionnaire(retake),  // the answers preset; every one changed
        On(QStringLiteral("OutroForm"),
           [&](QWidget* w) {
             afterRetake = StoredRecords();
@@ -242,8 +227,8 @@ TEST_F(WholeRun, DatabaseThatCannotBeWrittenLeavesTheRecordToAResultFile) {
   const QString kept = dir_.filePath(QStringLiteral("kept.zvr"));
   QString error;
   QString proposed;
-  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
-       QuestionnaireOn(FullAnswers()), CtrlJ("FinishForm"),
+  Run({PagesThrough(), PersonalData(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
+       Questionnaire(FullAnswers()), CtrlJ("FinishForm"),
        [&](QWidget* w) {
          // The error is shown on the unlocked desktop.
          EXPECT_FALSE(KioskLocked());
@@ -275,8 +260,8 @@ TEST_F(WholeRun, DatabaseChangedUnderTheResultsScreenKeepsTheOtherRespondentAndO
   std::string changed;  // another computer's database copied over this one while the screen is open
   TShortString<50> shown{};
   QString error, question;
-  Run({PagesThrough(), PersonalDataOn(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
-       QuestionnaireOn(FullAnswers()), CtrlJ("FinishForm"),
+  Run({PagesThrough(), PersonalData(QStringLiteral("Jan Novák"), sxMale, QStringLiteral("16"), 2), PagesThrough(),
+       Questionnaire(FullAnswers()), CtrlJ("FinishForm"),
        On(QStringLiteral("OutroForm"),
           [&](QWidget* w) {
             TResultRecord other = StoredRecords().at(0);  // the same number, another respondent

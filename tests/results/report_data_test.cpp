@@ -19,9 +19,7 @@ namespace {
 void InitTables() {
   static const bool done = [] {
     InitFrameworkTables();
-    InitItems();
-    InitNorms();
-    InitProfessions();
+    InitContentTables();
     return true;
   }();
   (void)done;

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "canvas_recording.h"
@@ -317,20 +316,12 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-class ReportPdf : public GuiTest {
+class ReportPdf : public GuiFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(GuiFolderTest::SetUp());
     if (!PrintForm) CreateForm(PrintForm);
   }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
-  }
-  QTemporaryDir dir_;
-  QString saved_;
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ void FillPersonalData(QWidget* window, const QString& name, int sex, const QStri
   for (int i = 0; i <= education; ++i) PressKey(window, Qt::Key_Down);
 }
 
-TModalAnswers::Step PersonalData(const QString& name, int sex, const QString& age, int education) {
+TModalAnswers::Step PersonalDataStep(const QString& name, int sex, const QString& age, int education) {
   return [=](QWidget* w) {
     FillPersonalData(w, name, sex, age, education);
     Click(w, QStringLiteral("nextbuttonimage"));
@@ -38,6 +38,6 @@ void AnswerQuestionnaire(QWidget* window, const TAnswers& answers) {
   }
 }
 
-TModalAnswers::Step Questionnaire(const TAnswers& answers) {
+TModalAnswers::Step QuestionnaireStep(const TAnswers& answers) {
   return [answers](QWidget* w) { AnswerQuestionnaire(w, answers); };
 }

@@ -17,9 +17,9 @@ using TAnswers = std::array<int, ItemCount + 1>;
 // then one more per extra press).
 void FillPersonalData(QWidget* window, const QString& name, int sex, const QString& age, int education);
 // The personal data filled as above, then Next.
-TModalAnswers::Step PersonalData(const QString& name, int sex, const QString& age, int education);
+TModalAnswers::Step PersonalDataStep(const QString& name, int sex, const QString& age, int education);
 
 // The questionnaire's ten pages answered with a click on each item's box,
 // then Next on each page.
 void AnswerQuestionnaire(QWidget* window, const TAnswers& answers);
-TModalAnswers::Step Questionnaire(const TAnswers& answers);
+TModalAnswers::Step QuestionnaireStep(const TAnswers& answers);

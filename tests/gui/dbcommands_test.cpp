@@ -59,14 +59,6 @@ class DatabaseCommands : public TMainFormTest {
     MainForm->FormCreate();
   }
 
-  // Runs a menu command while `steps` answer its dialogs and boxes; all of them must be used.
-  static void Run(QAction* action, std::vector<TModalAnswers::Step> steps) {
-    const auto expected = static_cast<int>(steps.size());
-    TModalAnswers answers(std::move(steps));
-    action->trigger();
-    EXPECT_EQ(answers.Acted(), expected);
-  }
-
   std::string File(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
   QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
   QStringList Names() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }

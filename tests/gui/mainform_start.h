@@ -1,9 +1,11 @@
 #pragma once
-// Starts the main window once per test process. Its start-up writes the
-// database and settings files into the current folder, so it runs in a
-// temporary folder of its own, never in the folder the tests started in.
+// Starts the main window once per test process, and the base of the tests of
+// its commands. Its start-up writes the database and settings files into the
+// current folder, so it runs in a temporary folder of its own, never in the
+// folder the tests started in.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -29,4 +31,12 @@ inline void StartMainFormOnce() {
 class TMainFormTest : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() { StartMainFormOnce(); }
+
+  // Runs a menu command while `steps` answer its dialogs and boxes; all of them must be used.
+  static void Run(QAction* action, std::vector<TModalAnswers::Step> steps) {
+    const auto expected = static_cast<int>(steps.size());
+    TModalAnswers answers(std::move(steps));
+    action->trigger();
+    EXPECT_EQ(answers.Acted(), expected);
+  }
 };

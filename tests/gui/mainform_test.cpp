@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -33,46 +29,11 @@ TResultRecord Respondent(const std::string& name, double testDate, char idLetter
       .Record();
 }
 
-// A step that picks `path` in the file dialog named `name` (or cancels it when path is empty).
-TModalAnswers::Step ChooseFile(const QString& name, const QString& path) {
-  return [name, path](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dialog, nullptr) << "expected a file dialog, got " << w->metaObject()->className();
-    EXPECT_EQ(dialog->objectName(), name);
-    if (path.isEmpty()) {
-      dialog->reject();  // the dialog's Cancel
-      return;
-    }
-    // Typed into the dialog's own name field, as a user would.
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(path);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    for (QAbstractButton* b : buttons->buttons())
-      if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-        EXPECT_TRUE(b->isEnabled());
-        b->click();
-        EXPECT_FALSE(dialog->isVisible()) << "the dialog did not take " << path.toStdString();
-        return;
-      }
-    ADD_FAILURE() << "the file dialog has no accept button";
-  };
-}
-
 class MainFormTest : public TMainFormTest {
  protected:
   void SetUp() override {
     TMainFormTest::SetUp();
     path_ = dir_.path().toStdString();
-  }
-
-  // Runs a menu command while `steps` answer its dialogs and boxes; all of them must be used.
-  void Run(QAction* action, std::vector<TModalAnswers::Step> steps) {
-    const auto expected = static_cast<int>(steps.size());
-    TModalAnswers answers(std::move(steps));
-    action->trigger();
-    EXPECT_EQ(answers.Acted(), expected);
   }
 
   std::string File(const std::string& name) const { return path_ + "/" + name; }
@@ -137,7 +98,7 @@ TEST_F(MainFormTest, AFolderThatCannotBeWrittenIsReportedAndStartUpGoesOn) {
   // The first database command reports the missing database.
   QString text;
   Run(MainForm->Zlohovatdatabzi1,
-      {ChooseFile("backupSaveDialog", QFile("z.dba")), AnswerBox("Chyba", QMessageBox::Ok, &text)});
+      {AnswerFileDialog("backupSaveDialog", QFile("z.dba")), AnswerBox("Chyba", QMessageBox::Ok, &text)});
   EXPECT_EQ(text, QStringLiteral("File not found"));
   MakeWritable(locked);
 }
@@ -176,10 +137,10 @@ TEST_F(MainFormTest, CancellingAnyDialogTouchesNothing) {
   MainForm->FormCreate();
   const std::string record = Bytes(Respondent("Eva", 40000, 'e'));
   WriteBytes(File("zovi.db"), record);
-  Run(MainForm->ReadRemoteMenuItem, Steps(ChooseFile("RemoteOpenDialog", {})));
-  Run(MainForm->Zlohovatdatabzi1, Steps(ChooseFile("backupSaveDialog", {})));
-  Run(MainForm->Obnovitzezlohy1, Steps(ChooseFile("backupOpenDialog", {})));
-  Run(MainForm->ExportovatdoCSV1, Steps(ChooseFile("CSVSaveDialog", {})));
+  Run(MainForm->ReadRemoteMenuItem, Steps(AnswerFileDialog("RemoteOpenDialog", {})));
+  Run(MainForm->Zlohovatdatabzi1, Steps(AnswerFileDialog("backupSaveDialog", {})));
+  Run(MainForm->Obnovitzezlohy1, Steps(AnswerFileDialog("backupOpenDialog", {})));
+  Run(MainForm->ExportovatdoCSV1, Steps(AnswerFileDialog("CSVSaveDialog", {})));
   EXPECT_EQ(ReadBytes(File("zovi.db")), record);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{"zovi.db", "zovi.ini"}));
 }
@@ -190,12 +151,12 @@ TEST_F(MainFormTest, ImportAsksStoresOnceAndOffersToReplaceAStoredRespondent) {
 
   QString question;
   Run(MainForm->ReadRemoteMenuItem,
-      {ChooseFile("RemoteOpenDialog", QFile("jan.zvr")), AnswerBox("Potvrzení", QMessageBox::No, &question)});
+      {AnswerFileDialog("RemoteOpenDialog", QFile("jan.zvr")), AnswerBox("Potvrzení", QMessageBox::No, &question)});
   EXPECT_EQ(question, QStringLiteral("Chcete opravdu přidat probanda Jan Nový (05. 03. 2007) do databáze?"));
   EXPECT_EQ(ReadBytes(File("zovi.db")).size(), 0u);
 
   Run(MainForm->ReadRemoteMenuItem,
-      {ChooseFile("RemoteOpenDialog", QFile("jan.zvr")), AnswerBox("Potvrzení", QMessageBox::Yes)});
+      {AnswerFileDialog("RemoteOpenDialog", QFile("jan.zvr")), AnswerBox("Potvrzení", QMessageBox::Yes)});
   const std::string db = ReadBytes(File("zovi.db"));
   ASSERT_EQ(db.size(), RecordSize);
   TResultRecord stored;
@@ -208,7 +169,7 @@ TEST_F(MainFormTest, ImportAsksStoresOnceAndOffersToReplaceAStoredRespondent) {
   for (const char* name : {"jan.zvr", "copy.zvr"}) {
     QString text;
     Run(MainForm->ReadRemoteMenuItem,
-        {ChooseFile("RemoteOpenDialog", QFile(name)), AnswerBox("Informace", QMessageBox::Ok, &text)});
+        {AnswerFileDialog("RemoteOpenDialog", QFile(name)), AnswerBox("Informace", QMessageBox::Ok, &text)});
     EXPECT_EQ(text, QStringLiteral("Proband Jan Nový (05. 03. 2007) už je v databázi uložen se stejnými údaji. "
                                    "Databáze nebyla změněna."));
   }
@@ -219,7 +180,7 @@ TEST_F(MainFormTest, ImportAsksStoresOnceAndOffersToReplaceAStoredRespondent) {
   rescued.Id = 7;
   WriteBytes(File("rescued.zvr"), Bytes(rescued));
   QString replace;
-  Run(MainForm->ReadRemoteMenuItem, {ChooseFile("RemoteOpenDialog", QFile("rescued.zvr")), [&](QWidget* w) {
+  Run(MainForm->ReadRemoteMenuItem, {AnswerFileDialog("RemoteOpenDialog", QFile("rescued.zvr")), [&](QWidget* w) {
                                        replace = qobject_cast<QMessageBox*>(w)->text();
                                        PressKey(w, Qt::Key_Return);
                                      }});
@@ -233,7 +194,7 @@ TEST_F(MainFormTest, ImportAsksStoresOnceAndOffersToReplaceAStoredRespondent) {
   TResultRecord elsewhere = stored;
   std::strcpy(elsewhere.Notes, "Zapsáno na jiné stanici");
   QString again;
-  Run(MainForm->ReadRemoteMenuItem, {ChooseFile("RemoteOpenDialog", QFile("rescued.zvr")),
+  Run(MainForm->ReadRemoteMenuItem, {AnswerFileDialog("RemoteOpenDialog", QFile("rescued.zvr")),
                                      [&](QWidget* w) {
                                        UpdateRecord(elsewhere);
                                        AnswerBox("Potvrzení", QMessageBox::Yes)(w);
@@ -248,7 +209,7 @@ TEST_F(MainFormTest, ImportAsksStoresOnceAndOffersToReplaceAStoredRespondent) {
                                   "ze souboru?"));
   EXPECT_EQ(ReadBytes(File("zovi.db")), Bytes(elsewhere));
   Run(MainForm->ReadRemoteMenuItem,
-      {ChooseFile("RemoteOpenDialog", QFile("rescued.zvr")), AnswerBox("Potvrzení", QMessageBox::Yes)});
+      {AnswerFileDialog("RemoteOpenDialog", QFile("rescued.zvr")), AnswerBox("Potvrzení", QMessageBox::Yes)});
   rescued.Id = 1;
   EXPECT_EQ(ReadBytes(File("zovi.db")), Bytes(rescued));
 }
@@ -258,7 +219,7 @@ TEST_F(MainFormTest, ShortResultFileIsReportedAndStoresNothing) {
   WriteBytes(File("short.zvr"), Bytes(Respondent("Jan", 40000, 'j')).substr(0, RecordSize - 1));
   QString error;
   Run(MainForm->ReadRemoteMenuItem,
-      {ChooseFile("RemoteOpenDialog", QFile("short.zvr")), AnswerBox("Chyba", QMessageBox::Ok, &error)});
+      {AnswerFileDialog("RemoteOpenDialog", QFile("short.zvr")), AnswerBox("Chyba", QMessageBox::Ok, &error)});
   EXPECT_EQ(error, QStringLiteral("Read beyond end of file"));
   EXPECT_EQ(ReadBytes(File("zovi.db")).size(), 0u);
 }
@@ -271,20 +232,20 @@ TEST_F(MainFormTest, BackupRestoreAndExportReportWithTheirMessages) {
 
   QString text;
   Run(MainForm->Zlohovatdatabzi1,
-      {ChooseFile("backupSaveDialog", QFile("zaloha")), AnswerBox("Informace", QMessageBox::Ok, &text)});
+      {AnswerFileDialog("backupSaveDialog", QFile("zaloha")), AnswerBox("Informace", QMessageBox::Ok, &text)});
   EXPECT_EQ(text, QStringLiteral("Databáze byla zálohována."));
   EXPECT_EQ(ReadBytes(File("zaloha.dba")), a);  // the default extension was added
 
   WriteBytes(File("other.dba"), b + a);
   Run(MainForm->Obnovitzezlohy1,
-      {ChooseFile("backupOpenDialog", QFile("other.dba")), AnswerBox("Informace", QMessageBox::Ok, &text)});
+      {AnswerFileDialog("backupOpenDialog", QFile("other.dba")), AnswerBox("Informace", QMessageBox::Ok, &text)});
   EXPECT_EQ(text, QStringLiteral("Položky databáze byly načteny."));
   EXPECT_EQ(ReadBytes(File("zovi.db")).size(), 2 * RecordSize);  // Berta merged in, Adam kept once
 
   // A backup cut short: its whole records are loaded, and the rest is reported.
   WriteBytes(File("cut.dba"), Bytes(Respondent("Cyril", 40002, 'c')) + "incomplete");
   Run(MainForm->Obnovitzezlohy1,
-      {ChooseFile("backupOpenDialog", QFile("cut.dba")), AnswerBox("Informace", QMessageBox::Ok, &text)});
+      {AnswerFileDialog("backupOpenDialog", QFile("cut.dba")), AnswerBox("Informace", QMessageBox::Ok, &text)});
   EXPECT_EQ(text, QStringLiteral("Položky databáze byly načteny. Soubor zálohy končil neúplným záznamem, který nebyl "
                                  "načten."));
 
@@ -292,7 +253,7 @@ TEST_F(MainFormTest, BackupRestoreAndExportReportWithTheirMessages) {
   for (const auto& [name, bytes] : {std::pair{"same.dba", a}, std::pair{"empty.dba", std::string()}}) {
     WriteBytes(File(name), bytes);
     Run(MainForm->Obnovitzezlohy1,
-        {ChooseFile("backupOpenDialog", QFile(name)), AnswerBox("Informace", QMessageBox::Ok, &text)});
+        {AnswerFileDialog("backupOpenDialog", QFile(name)), AnswerBox("Informace", QMessageBox::Ok, &text)});
     EXPECT_EQ(text, bytes.empty()
                         ? QStringLiteral("Soubor zálohy neobsahuje žádného probanda. Databáze nebyla změněna.")
                         : QStringLiteral("Všichni probandi ze zálohy už v databázi jsou uloženi. Databáze "
@@ -301,7 +262,7 @@ TEST_F(MainFormTest, BackupRestoreAndExportReportWithTheirMessages) {
 
   WriteBytes(File("data_zovi.csv"), "old content");
   Run(MainForm->ExportovatdoCSV1,
-      {ChooseFile("CSVSaveDialog", QFile("data_zovi.csv")), AnswerBox("Informace", QMessageBox::Ok, &text)});
+      {AnswerFileDialog("CSVSaveDialog", QFile("data_zovi.csv")), AnswerBox("Informace", QMessageBox::Ok, &text)});
   EXPECT_EQ(text, QStringLiteral("Export dat do souboru \"") + QFile("data_zovi.csv") + QStringLiteral("\" proveden."));
   const std::string csv = ReadBytes(File("data_zovi.csv"));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);  // header and three respondents, the old content gone
@@ -312,7 +273,7 @@ TEST_F(MainFormTest, AFailingCommandShowsTheErrorAndNotItsMessage) {
   std::remove(File("zovi.db").c_str());
   QString text;
   Run(MainForm->Zlohovatdatabzi1,
-      {ChooseFile("backupSaveDialog", QFile("z.dba")), AnswerBox("Chyba", QMessageBox::Ok, &text)});
+      {AnswerFileDialog("backupSaveDialog", QFile("z.dba")), AnswerBox("Chyba", QMessageBox::Ok, &text)});
   EXPECT_EQ(text, QStringLiteral("File not found"));
 }
 

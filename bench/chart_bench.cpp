@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "bench_main.h"
 #include "canvas_painter.h"
 #include "canvas_recording.h"
 #include "chart.h"
@@ -58,12 +59,8 @@ BENCHMARK(BM_DrawScoreViewRecorded)->ArgName("profile")->Arg(0)->Arg(1)->Unit(be
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  InitFrameworkTables();
-  InitNorms();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksIn<QGuiApplication>(argc, argv, [] {
+    InitFrameworkTables();
+    InitNorms();
+  });
 }

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "bench_main.h"
 #include "dbbrowser.h"
 #include "forms.h"
 #include "framework.h"
@@ -132,22 +133,19 @@ BENCHMARK(BM_OpenRecordInResultsScreen)->UseManualTime()->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  InitFrameworkTables();
   QTemporaryDir dir;
-  DatabaseFileName = dir.filePath(QStringLiteral("zovi.db")).toStdString();
-  InitContentTables();
-  WriteDatabase(DatabaseFileName);  // scored with the item table
-  CreateTestRunForms();
-  CreateForm(DatabaseForm);
-  CreateForm(InfoForm);
-  CreateForm(PrintForm);
-  CreateForm(OutroForm);
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  FreeForms();
-  return 0;
+  return RunBenchmarksIn<QApplication>(
+      argc, argv,
+      [&dir] {
+        InitFrameworkTables();
+        DatabaseFileName = dir.filePath(QStringLiteral("zovi.db")).toStdString();
+        InitContentTables();
+        WriteDatabase(DatabaseFileName);  // scored with the item table
+        CreateTestRunForms();
+        CreateForm(DatabaseForm);
+        CreateForm(InfoForm);
+        CreateForm(PrintForm);
+        CreateForm(OutroForm);
+      },
+      FreeForms);
 }

@@ -3,32 +3,24 @@
 #include <benchmark/benchmark.h>
 
 #include "report_data.h"
+#include "sample_respondent.h"
 
 namespace {
 
 void InitTables() {
   InitFrameworkTables();
-  InitItems();
-  InitNorms();
-  InitProfessions();
+  InitContentTables();
 }
 
 // A pupil with varied answers: 0, a typical record, two exact codes and a few
 // coarse ones; 1, raw scores of six equal Z-scores, 120 tied codes, the most
 // matching there is.
 TResultRecord Respondent(bool flat) {
-  TResultRecord r{};
-  r.Name.assign("Jan Novak");
-  r.Age = 15;
-  r.Sex = sxMale;
-  r.Education = edBasicSchool;
-  r.ExpectedEducation = edSecondaryLeavingExam;
   const int typical[ScaleCount][10] = {{2, 3, 2, 1, 2, 3, 2, 2, 1, 2}, {2, 2, 3, 2, 1, 2, 2, 3, 2, 2},
                                        {3, 2, 2, 3, 2, 2, 3, 2, 2, 3}, {5, 4, 5, 4, 5, 5, 4, 4, 5, 4},
                                        {4, 4, 3, 4, 5, 4, 3, 4, 4, 4}, {2, 3, 2, 2, 3, 2, 2, 3, 2, 2}};
-  for (int s = 0; s < ScaleCount; ++s)
-    for (int k = 0; k < 10; ++k) r.ScoreSheet.Answers[6 * k + s] = static_cast<std::int16_t>(flat ? 3 : typical[s][k]);
-  ComputeRawScores(r.ScoreSheet);
+  // Item i belongs to scale i % 6, as the i / 6-th item of it.
+  TResultRecord r = SampleRespondent([&](int i) { return flat ? 3 : typical[i % ScaleCount][i / ScaleCount]; });
   if (flat) {
     const int equalZ[ScaleCount] = {26, 25, 20, 24, 28, 23};
     for (int s = 0; s < ScaleCount; ++s) r.ScoreSheet.RawScores[s] = equalZ[s];

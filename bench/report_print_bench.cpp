@@ -9,26 +9,21 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "bench_main.h"
 #include "canvas_painter.h"
 #include "canvas_recording.h"
 #include "pictures.h"
 #include "printer.h"
 #include "report_data.h"
 #include "report_print.h"
+#include "sample_respondent.h"
 
 namespace {
 
 // A typical respondent's report, with ten lines of notes.
 TPrintFields SampleFields() {
-  TResultRecord r{};
-  r.Name.assign("Jan Novak");
-  r.Age = 15;
-  r.Sex = sxMale;
-  r.Education = edBasicSchool;
-  r.ExpectedEducation = edSecondaryLeavingExam;
   const int answers[ScaleCount] = {2, 2, 3, 5, 4, 2};
-  for (int k = 0; k < 60; ++k) r.ScoreSheet.Answers[k] = static_cast<std::int16_t>(answers[k % ScaleCount]);
-  ComputeRawScores(r.ScoreSheet);
+  const TResultRecord r = SampleRespondent([&](int i) { return answers[i % ScaleCount]; });
   const TReportData d = ComputeReportData(r, plSecondary, skPercentile);
   TPrintFields f;
   std::copy(std::begin(d.Scores), std::end(d.Scores), f.Scores);
@@ -101,14 +96,8 @@ BENCHMARK(BM_BannerOnPdfPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  InitFrameworkTables();
-  InitItems();
-  InitNorms();
-  InitProfessions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksIn<QApplication>(argc, argv, [] {
+    InitFrameworkTables();
+    InitContentTables();
+  });
 }

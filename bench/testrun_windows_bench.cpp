@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
+#include "bench_main.h"
 #include "forms.h"
 #include "framework.h"
 #include "input.h"
@@ -84,18 +85,14 @@ BENCHMARK(BM_ShowPersonalDataForm)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The application lives in main, so it ends before the toolkit's own
-// objects are torn down at exit.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  InitFrameworkTables();
-  InitItems();
-  InitPages();
-  CreateTestRunForms();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  FreeForms();
-  return 0;
+  return RunBenchmarksIn<QApplication>(
+      argc, argv,
+      [] {
+        InitFrameworkTables();
+        InitItems();
+        InitPages();
+        CreateTestRunForms();
+      },
+      FreeForms);
 }

@@ -21,13 +21,10 @@ TIntroForm::TIntroForm() {
   image_next_normal->SetPicture("intro_next_normal");
   image_next_over->SetPicture("intro_next_over");
 
-  hover_.Add(nextbuttonimage, image_next_normal, image_next_over);
-  hover_.Add(backbuttonimage, image_back_normal, image_back_over);
+  SetUpPaging(nextbuttonimage, image_next_normal, image_next_over, backbuttonimage, image_back_normal, image_back_over,
+              {backimage});
   Bind(nextbuttonimage, &TImage::clicked, this, &TIntroForm::NextButtonClick);
   Bind(backbuttonimage, &TImage::clicked, this, &TIntroForm::BackButtonClick);
-  Bind(nextbuttonimage, &TImage::mouseMove, this, &TIntroForm::nextbuttonimageMouseMove);
-  Bind(backbuttonimage, &TImage::mouseMove, this, &TIntroForm::backbuttonimageMouseMove);
-  Bind(backimage, &TImage::mouseMove, this, &TIntroForm::backimageMouseMove);
 
   // A window shown before its caller chose a set shows the splash pages.
   UseSplashPages();
@@ -71,14 +68,4 @@ void TIntroForm::BackButtonClick() {
 
 void TIntroForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (IsCtrlJ(key, shift)) SetModalResult(mrCancel);
-}
-
-void TIntroForm::nextbuttonimageMouseMove() {
-  hover_.Swap(nextbuttonimage);
-}
-void TIntroForm::backbuttonimageMouseMove() {
-  hover_.Swap(backbuttonimage);
-}
-void TIntroForm::backimageMouseMove() {
-  hover_.Reset();
 }

@@ -7,9 +7,10 @@
 
 #include "controls.h"
 #include "forms.h"
+#include "paging.h"
 #include "ui_intro.h"
 
-class TIntroForm : public TForm, public Ui::IntroForm {
+class TIntroForm : public TPagedForm, public Ui::IntroForm {
   Q_OBJECT
 
  public:
@@ -26,9 +27,6 @@ class TIntroForm : public TForm, public Ui::IntroForm {
 
   void NextButtonClick();
   void BackButtonClick();
-  void nextbuttonimageMouseMove();
-  void backbuttonimageMouseMove();
-  void backimageMouseMove();
 
  protected:
   void FormShow() override;
@@ -36,8 +34,6 @@ class TIntroForm : public TForm, public Ui::IntroForm {
 
  private:
   void ShowPage();
-
-  THoverButtons hover_;
 };
 
 extern TIntroForm* IntroForm;

@@ -97,14 +97,10 @@ TTestForm::TTestForm() {
   image_box_normal->hide();
   image_box_click->hide();
 
-  hover_.Add(nextbuttonimage, image_next_normal, image_next_over);
-  hover_.Add(backbuttonimage, image_back_normal, image_back_over);
+  SetUpPaging(nextbuttonimage, image_next_normal, image_next_over, backbuttonimage, image_back_normal, image_back_over,
+              {backimage, topimage});
   Bind(nextbuttonimage, &TImage::clicked, this, &TTestForm::NextButtonClick);
   Bind(backbuttonimage, &TImage::clicked, this, &TTestForm::BackButtonClick);
-  Bind(nextbuttonimage, &TImage::mouseMove, this, &TTestForm::nextbuttonimageMouseMove);
-  Bind(backbuttonimage, &TImage::mouseMove, this, &TTestForm::backbuttonimageMouseMove);
-  Bind(backimage, &TImage::mouseMove, this, &TTestForm::backimageMouseMove);
-  Bind(topimage, &TImage::mouseMove, this, &TTestForm::backimageMouseMove);
 }
 
 void TTestForm::FormCreate() {
@@ -271,14 +267,4 @@ void TTestForm::FormShow() {
   Aborted = false;
   resize(798, 598);
   CentreOnScreen();
-}
-
-void TTestForm::nextbuttonimageMouseMove() {
-  hover_.Swap(nextbuttonimage);
-}
-void TTestForm::backbuttonimageMouseMove() {
-  hover_.Swap(backbuttonimage);
-}
-void TTestForm::backimageMouseMove() {
-  hover_.Reset();
 }

@@ -12,6 +12,7 @@
 #include "forms.h"
 #include "framework_items.h"
 #include "framework_types.h"
+#include "paging.h"
 #include "ui_test.h"
 
 // One answer box of a page: column Col (1..5, standing for the answer
@@ -54,7 +55,7 @@ class TMyNumber : public QLabel {
   TClick click_;
 };
 
-class TTestForm : public TForm, public Ui::TestForm {
+class TTestForm : public TPagedForm, public Ui::TestForm {
   Q_OBJECT
 
  public:
@@ -90,18 +91,12 @@ class TTestForm : public TForm, public Ui::TestForm {
 
   void NextButtonClick();
   void BackButtonClick();
-  void nextbuttonimageMouseMove();
-  void backbuttonimageMouseMove();
-  void backimageMouseMove();
 
  protected:
   void FormCreate() override;
   void FormShow() override;
   void FormKeyDown(int key, Qt::KeyboardModifiers shift) override;
   bool FormCloseQuery() override;
-
- private:
-  THoverButtons hover_;
 };
 
 extern TTestForm* TestForm;

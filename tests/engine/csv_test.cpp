@@ -11,8 +11,9 @@
 #include "datetime.h"
 #include "framework.h"
 #include "framework_sheets.h"
-#include "platform/recordfile_testutil.h"
 #include "support/csv_reader.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 
 namespace {
 
@@ -27,18 +28,16 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 
 // A scored respondent: answers drawn from the generator, raw scores computed from them.
 TResultRecord Respondent(const std::string& name, TSex sex, std::uint32_t seed) {
-  TResultRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.Name.assign(Utf8ToCp1250(name));
-  r.Sex = sex;
-  r.Age = 15 + static_cast<int>(seed % 30);
-  r.Education = static_cast<TEducation>(seed % 7);
-  r.ExpectedEducation = static_cast<TEducation>((seed + 3) % 7);
-  r.ScoreSheet.TestDate = EncodeDateTime(2024, 1 + seed % 12, 1 + seed % 28, 8 + seed % 9, 5, 7);
   std::mt19937 gen(seed);
-  for (auto& a : r.ScoreSheet.Answers) a = static_cast<std::int16_t>(1 + gen() % 5);
-  ComputeRawScores(r.ScoreSheet);
-  return r;
+  return TRespondent{.Name = name,
+                     .Sex = sex,
+                     .Age = 15 + static_cast<int>(seed % 30),
+                     .Education = static_cast<TEducation>(seed % 7),
+                     .ExpectedEducation = static_cast<TEducation>((seed + 3) % 7),
+                     .TestDate = EncodeDateTime(2024, 1 + seed % 12, 1 + seed % 28, 8 + seed % 9, 5, 7),
+                     .Answer = [&gen](int) { return static_cast<int>(1 + gen() % 5); },
+                     .Scored = true}
+      .Record();
 }
 
 TStringArray ExactCodesOf(const TResultRecord& r) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "framework.h"
-#include "platform/recordfile_testutil.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 
 // The flushes of the record files, counted, made to fail or skipped at will:
 // these definitions take the C library's place in the test program.
@@ -82,21 +83,8 @@ TResultRecord Record(const std::string& uniqueId, std::int32_t id = 0, unsigned 
   return r;
 }
 
-std::string Bytes(const TResultRecord& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
-std::string Bytes(const std::vector<TResultRecord>& records) {
-  std::string out;
-  for (const auto& r : records) out += Bytes(r);
-  return out;
-}
-
 TResultRecord StoredRecord(const std::string& file, std::size_t index) {
-  const std::string bytes = ReadBytes(file);
-  TResultRecord r;
-  std::memcpy(&r, bytes.data() + index * RecordSize, RecordSize);
-  return r;
+  return RecordAt(ReadBytes(file), index);
 }
 
 // Equal byte strings; on a difference, where it starts (not the megabytes themselves).

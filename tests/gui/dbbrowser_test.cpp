@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstring>
 #include <filesystem>
 
@@ -21,24 +19,16 @@
 #include "gui_driver.h"
 #include "info.h"
 #include "main.h"
+#include "mainform_start.h"
 #include "notes.h"
-#include "platform/recordfile_testutil.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 
 namespace {
 
-TResultRecord Respondent(const std::string& utf8Name, double testDate) {
-  TResultRecord r{};
-  InitResultRecord(r);
-  r.Name.assign(Utf8ToCp1250(utf8Name));
-  r.ScoreSheet.TestDate = testDate;
-  for (int i = 0; i < 60; ++i) r.ScoreSheet.Answers[i] = static_cast<std::int16_t>(1 + i % 5);
-  return r;
-}
-
-TResultRecord StoredAt(const std::string& bytes, std::size_t position) {
-  TResultRecord r;
-  std::memcpy(&r, bytes.data() + position * RecordSize, RecordSize);
-  return r;
+TResultRecord Respondent(const std::string& name, double testDate) {
+  return TRespondent{.Name = name, .TestDate = testDate, .IdLetter = '?', .Answer = [](int i) { return 1 + i % 5; }}
+      .Record();
 }
 
 // The list's rows: caption and date of each, top to bottom.
@@ -97,16 +87,10 @@ struct TStandInScreen {
 class DatabaseBrowserTest : public GuiTest {
  protected:
   static void SetUpTestSuite() {
-    // The main window starts up in a folder of its own, so nothing lands where the tests run.
-    static QTemporaryDir startDir;
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(startDir.path());
-    InitFrameworkTables();
-    if (!MainForm) CreateForm(MainForm);
+    StartMainFormOnce();
     if (!BlankForm) CreateForm(BlankForm);
     if (!DatabaseForm) CreateForm(DatabaseForm);
     if (!InfoForm) CreateForm(InfoForm);
-    QDir::setCurrent(saved);
   }
 
   void SetUp() override {
@@ -184,7 +168,7 @@ TEST_F(DatabaseBrowserTest, AReopenedRespondentKeepsReTakenAnswersAndNotes) {
   Store({Respondent("Beran Jan", EncodeDateTime(2020, 5, 1)), Respondent("Adámková Eva", EncodeDateTime(2021, 5, 1)),
          Respondent("Cikán Petr", EncodeDateTime(2022, 5, 1))});
   const std::string before = Database();
-  TResultRecord eva = StoredAt(before, 1);
+  TResultRecord eva = RecordAt(before, 1);
   const std::string notes = Utf8ToCp1250("první,\"druhá řádka\"");
   std::memcpy(eva.Notes, notes.c_str(), notes.size() + 1);
   UpdateRecord(eva);
@@ -209,7 +193,7 @@ TEST_F(DatabaseBrowserTest, AReopenedRespondentKeepsReTakenAnswersAndNotes) {
     DatabaseForm->Close();
   }));
   const std::string after = Database();
-  const TResultRecord stored = StoredAt(after, 1);
+  const TResultRecord stored = RecordAt(after, 1);
   EXPECT_EQ(stored.ScoreSheet.Answers[0], 5);
   EXPECT_EQ(stored.ScoreSheet.Answers[59], 5);
   EXPECT_EQ(RecordNotes(stored), Utf8ToCp1250("\"nová poznámka, s čárkou\",,konec"));
@@ -265,7 +249,7 @@ TEST_F(DatabaseBrowserTest, AFileChangedUnderTheListIsReportedAndNothingIsWritte
   Browse({[&](QWidget*) {
             ClickRow(1);
             TResultRecord other = Respondent("Bohumil", EncodeDateTime(2020, 1, 2));
-            other.Id = StoredAt(full, 1).Id;
+            other.Id = RecordAt(full, 1).Id;
             replaced = full;
             std::memcpy(replaced.data() + RecordSize, &other, RecordSize);
             WriteBytes(DatabaseFileName, replaced);

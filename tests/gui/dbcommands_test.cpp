@@ -21,29 +21,23 @@
 #include "gui_driver.h"
 #include "main.h"
 #include "mainform_start.h"
-#include "platform/recordfile_testutil.h"
 #include "support/csv_reader.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 #include "testrun.h"
 
 namespace {
 
-TResultRecord Respondent(const std::string& utf8Name, char idLetter, const std::string& utf8Notes = {}) {
-  TResultRecord r{};
-  r.Name.assign(Utf8ToCp1250(utf8Name));
-  r.Sex = 1;
-  r.Age = 16;
-  r.ScoreSheet.TestDate = EncodeDateTime(2024, 3, 12, 9, 15, 0);
-  for (int s = 0; s < 6; ++s) r.ScoreSheet.RawScores[s] = 20 + 4 * s;
-  for (auto& a : r.ScoreSheet.Answers) a = 3;
-  r.UniqueId.assign(std::string(50, idLetter));
-  std::strcpy(r.Notes, Utf8ToCp1250(utf8Notes).c_str());
-  return r;
-}
-
-std::string Bytes(const std::vector<TResultRecord>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
+TResultRecord Respondent(const std::string& name, char idLetter, const std::string& notes = {}) {
+  return TRespondent{.Name = name,
+                     .Sex = sxFemale,
+                     .Age = 16,
+                     .TestDate = EncodeDateTime(2024, 3, 12, 9, 15, 0),
+                     .IdLetter = idLetter,
+                     .Notes = notes,
+                     .Answer = [](int) { return 3; },
+                     .RawScore = [](int s) { return 20 + 4 * s; }}
+      .Record();
 }
 
 QString WithoutMnemonic(QString text) {
@@ -63,14 +57,6 @@ class DatabaseCommands : public TMainFormTest {
   void SetUp() override {
     TMainFormTest::SetUp();
     MainForm->FormCreate();
-  }
-
-  // Runs a menu command while `steps` answer its dialogs and boxes; all of them must be used.
-  static void Run(QAction* action, std::vector<TModalAnswers::Step> steps) {
-    const auto expected = static_cast<int>(steps.size());
-    TModalAnswers answers(std::move(steps));
-    action->trigger();
-    EXPECT_EQ(answers.Acted(), expected);
   }
 
   std::string File(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }

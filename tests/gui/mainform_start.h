@@ -1,9 +1,11 @@
 #pragma once
-// Starts the main window once per test process. Its start-up writes the
-// database and settings files into the current folder, so it runs in a
-// temporary folder of its own, never in the folder the tests started in.
+// Starts the main window once per test process, and the base of the tests of
+// its commands. Its start-up writes the database and settings files into the
+// current folder, so it runs in a temporary folder of its own, never in the
+// folder the tests started in.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -26,19 +28,15 @@ inline void StartMainFormOnce() {
 
 // A test of the main window's commands: the window started once, each test in
 // a temporary folder of its own as the current folder.
-class TMainFormTest : public GuiTest {
+class TMainFormTest : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() { StartMainFormOnce(); }
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-  }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
-  }
 
-  QTemporaryDir dir_;
-  QString saved_;
+  // Runs a menu command while `steps` answer its dialogs and boxes; all of them must be used.
+  static void Run(QAction* action, std::vector<TModalAnswers::Step> steps) {
+    const auto expected = static_cast<int>(steps.size());
+    TModalAnswers answers(std::move(steps));
+    action->trigger();
+    EXPECT_EQ(answers.Acted(), expected);
+  }
 };

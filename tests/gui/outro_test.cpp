@@ -15,7 +15,7 @@
 #include "gui_driver.h"
 #include "print.h"
 #include "report_data.h"
-#include "scored_record.h"
+#include "support/respondent.h"
 #include "textcodec.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
 
 #include "gui_driver.h"
 #include "input.h"
 #include "testrun.h"
+#include "testrun_steps.h"
 
 namespace {
 
@@ -18,24 +18,6 @@ class PersonalData : public GuiTest {
     if (!InputForm) CreateTestRunForms();
   }
 };
-
-void Type(QWidget* control, const QString& text) {
-  QTest::keyClicks(control, text);
-}
-
-// Fills the form through the keyboard: typed name, then Tab to each list,
-// chosen with Down (index 0, then one more per extra press).
-void Fill(QWidget* w, const QString& name, int sex, const QString& age, int education) {
-  TInputForm* f = InputForm;
-  f->JmenoEdit->setFocus();
-  Type(f->JmenoEdit, name);
-  PressKey(w, Qt::Key_Tab);
-  for (int i = 0; i <= sex; ++i) PressKey(w, Qt::Key_Down);
-  PressKey(w, Qt::Key_Tab);
-  Type(f->VekEdit, age);
-  PressKey(w, Qt::Key_Tab);
-  for (int i = 0; i <= education; ++i) PressKey(w, Qt::Key_Down);
-}
 
 }  // namespace
 
@@ -70,19 +52,19 @@ TEST_F(PersonalData, ControlsListsAndLimits) {
       PressKey(w, Qt::Key_Tab);
       EXPECT_EQ(QApplication::focusWidget(), next);
     }
-    Type(f->JmenoEdit, QString(105, QLatin1Char('x')));
+    TypeText(f->JmenoEdit, QString(105, QLatin1Char('x')));
     EXPECT_EQ(f->JmenoEdit->text().size(), 100);
     f->VekEdit->setFocus();
     f->VekEdit->home(false);
-    Type(f->VekEdit, QStringLiteral("a-5x9"));  // a letter goes nowhere
+    TypeText(f->VekEdit, QStringLiteral("a-5x9"));  // a letter goes nowhere
     EXPECT_EQ(f->VekEdit->displayText(), QStringLiteral("-59"));
-    Type(f->VekEdit, QStringLiteral("1"));
+    TypeText(f->VekEdit, QStringLiteral("1"));
     EXPECT_EQ(f->VekEdit->displayText(), QStringLiteral("-59")) << "at most three characters";
     f->VekEdit->clear();
     f->VekEdit->home(false);
     PressKey(w, Qt::Key_Right);
     PressKey(w, Qt::Key_Right);
-    Type(f->VekEdit, QStringLiteral("7"));
+    TypeText(f->VekEdit, QStringLiteral("7"));
     EXPECT_EQ(f->VekEdit->displayText(), QStringLiteral("  7")) << "an empty position reads as a blank";
     PressCtrlJ(w);
   }));
@@ -101,11 +83,11 @@ TEST_F(PersonalData, AgeBoxClickedAnywhereAndNextUnderADropDownList) {
     for (const int x : {3, age->width() / 2, age->width() - 3}) {
       age->clear();
       ClickAt(w, age->mapTo(w, QPoint(x, middle)));
-      Type(age, QStringLiteral("15"));
+      TypeText(age, QStringLiteral("15"));
       EXPECT_EQ(age->displayText(), QStringLiteral("15 ")) << x;
     }
     ClickAt(w, age->mapTo(w, QPoint(age->width() - 3, middle)));  // goes on where the digits end
-    Type(age, QStringLiteral("9"));
+    TypeText(age, QStringLiteral("9"));
     EXPECT_EQ(age->displayText(), QStringLiteral("159"));
 
     MoveOver(w, QStringLiteral("nextbuttonimage"));
@@ -135,7 +117,7 @@ TEST_F(PersonalData, NextChecksNameSexAndEducationInOrder) {
         // Refused: the form stays open with every entry as it was.
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(f->ModalResult(), mrNone);
-        Fill(w, QStringLiteral("   "), 1, QString(), 3);  // a name of blanks only
+        FillPersonalData(w, QStringLiteral("   "), 1, QString(), 3);  // a name of blanks only
         EXPECT_EQ(f->PohlaviComboBox->currentIndex(), 1);
         EXPECT_EQ(f->VzdelaniComboBox->currentIndex(), 3);
         Click(w, QStringLiteral("nextbuttonimage"));
@@ -144,7 +126,7 @@ TEST_F(PersonalData, NextChecksNameSexAndEducationInOrder) {
       [f](QWidget* w) {
         EXPECT_EQ(f->VzdelaniComboBox->currentIndex(), 3);
         f->JmenoEdit->setFocus();
-        Type(f->JmenoEdit, QStringLiteral("Eva Novakova"));
+        TypeText(f->JmenoEdit, QStringLiteral("Eva Novakova"));
         // Age and expected education may stay empty.
         Click(w, QStringLiteral("nextbuttonimage"));
       },
@@ -169,7 +151,7 @@ TEST_F(PersonalData, NextChecksNameSexAndEducationInOrder) {
     for (const QComboBox* list : {f->PohlaviComboBox, f->VzdelaniComboBox, f->StudiumComboBox})
       EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_EQ(QApplication::focusWidget(), f->JmenoEdit);
-    Fill(w, QStringLiteral("Jan"), 0, QStringLiteral("15"), 0);
+    FillPersonalData(w, QStringLiteral("Jan"), 0, QStringLiteral("15"), 0);
     PressKey(w, Qt::Key_Tab);
     PressKey(w, Qt::Key_Down);
     Click(w, QStringLiteral("nextbuttonimage"));

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstring>
@@ -25,13 +24,14 @@
 #include "intro.h"
 #include "kiosk.h"
 #include "main.h"
-#include "platform/recordfile_testutil.h"
 #include "rdone.h"
 #include "resultfile.h"
 #include "rfinish.h"
 #include "rmain.h"
 #include "runsteps.h"
+#include "support/file_testutil.h"
 #include "test.h"
+#include "testrun_steps.h"
 
 namespace {
 
@@ -47,46 +47,16 @@ std::int16_t Rating(int n) {
   return static_cast<std::int16_t>(n % 5 + 1);
 }
 
+// Every item answered with its Rating, but those in `gaps`.
+TAnswers Ratings(const std::vector<int>& gaps = {}) {
+  TAnswers answers{};
+  for (int n = 1; n <= ItemCount; ++n)
+    if (std::find(gaps.begin(), gaps.end(), n) == gaps.end()) answers[n] = Rating(n);
+  return answers;
+}
+
 const Step kCtrlJ = [](QWidget* w) { PressCtrlJ(w); };
 const Step kClickPicture = [](QWidget* w) { Click(w, QStringLiteral("Image1")); };
-
-// Key presses that type `text`, letters with diacritics included.
-void Type(QWidget* control, const QString& text) {
-  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// The personal data typed and chosen with real keys, then Next.
-Step PersonalData(const QString& name, int sex, const QString& age, int education) {
-  return [=](QWidget* w) {
-    InputForm->JmenoEdit->setFocus();
-    Type(InputForm->JmenoEdit, name);
-    PressKey(w, Qt::Key_Tab);
-    for (int i = 0; i <= sex; ++i) PressKey(w, Qt::Key_Down);
-    PressKey(w, Qt::Key_Tab);
-    Type(InputForm->VekEdit, age);
-    PressKey(w, Qt::Key_Tab);
-    for (int i = 0; i <= education; ++i) PressKey(w, Qt::Key_Down);
-    Click(w, QStringLiteral("nextbuttonimage"));
-  };
-}
-
-// Every item answered with a click on its box, but those in `gaps`, page by
-// page, then Next past the last page.
-Step Questionnaire(std::vector<int> gaps = {}) {
-  return [gaps](QWidget* w) {
-    for (int page = 1; page <= 10; ++page) {
-      for (int row = 0; row < TestForm->PageRowCount; ++row) {
-        const int n = TestForm->PageFirstItem + row;
-        if (std::find(gaps.begin(), gaps.end(), n) != gaps.end()) continue;
-        QWidget* box = TestForm->BoxColumns[6 - Rating(n)][row];
-        const QPoint at = box->mapTo(w, QPoint(3, 18));  // the corner its digit leaves free
-        MoveMouse(w, at);
-        ClickAt(w, at);
-      }
-      Click(w, QStringLiteral("nextbuttonimage"));
-    }
-  };
-}
 
 // The counsellor's Ctrl+J on the questionnaire, and yes to its question.
 std::vector<Step> AbortQuestionnaire() {
@@ -101,10 +71,10 @@ std::vector<Step> Concat(std::initializer_list<std::vector<Step>> parts) {
 
 // The run up to the save dialog: both picture pages cut short, the personal data, every item answered.
 std::vector<Step> UpToTheSave(const QString& name) {
-  return {kCtrlJ, PersonalData(name, 1, QStringLiteral("15"), 3), kCtrlJ, Questionnaire()};
+  return {kCtrlJ, PersonalDataStep(name, 1, QStringLiteral("15"), 3), kCtrlJ, QuestionnaireStep(Ratings())};
 }
 
-class RemoteTest : public GuiTest {
+class RemoteTest : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() {
     InitFrameworkTables();
@@ -122,14 +92,8 @@ class RemoteTest : public GuiTest {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_NO_FATAL_FAILURE(GuiFolderTest::SetUp());
     RemoteMainForm->Clock = [] { return EncodeDateTime(2007, 3, 5, 10, 30); };
-  }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
   }
 
   // Runs the remote test run while `steps` answer its windows, all of them;
@@ -146,9 +110,6 @@ class RemoteTest : public GuiTest {
   std::string File(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
   QString QFile(const std::string& name) const { return QString::fromStdString(File(name)); }
   QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
-
-  QTemporaryDir dir_;
-  QString saved_;
 };
 
 TEST_F(RemoteTest, ResultFileNameAndWriter) {
@@ -316,10 +277,10 @@ TEST_F(RemoteTest, EarlyEndsLeaveNoFile) {
   // Ctrl+J on the splash pages goes on to the personal data; Ctrl+J there ends the run.
   EXPECT_EQ(Run({kCtrlJ, kCtrlJ}).join(' '), "IntroForm InputForm");
   // A confirmed abort of the questionnaire: no question about gaps or validity, no save.
-  EXPECT_EQ(Run(Concat({{kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ}, AbortQuestionnaire()})).join(' '),
+  EXPECT_EQ(Run(Concat({{kCtrlJ, PersonalDataStep("Jan", 0, {}, 1), kCtrlJ}, AbortQuestionnaire()})).join(' '),
             "IntroForm InputForm IntroForm TestForm QMessageBox");
   // Gaps accepted, then the unevaluable answers ended on FailForm: no message, no save.
-  EXPECT_EQ(Run({kCtrlJ, PersonalData("Jan", 0, {}, 1), kCtrlJ, Questionnaire({1, 7, 13}),
+  EXPECT_EQ(Run({kCtrlJ, PersonalDataStep("Jan", 0, {}, 1), kCtrlJ, QuestionnaireStep(Ratings({1, 7, 13})),
                  [](QWidget* w) { Click(w, QStringLiteral("nobuttonimage")); },
                  [](QWidget* w) { Click(w, QStringLiteral("yesbuttonimage")); }})
                 .join(' '),

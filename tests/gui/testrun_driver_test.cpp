@@ -6,12 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
-#include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "blank.h"
 #include "cp1250.h"
@@ -21,15 +17,16 @@
 #include "input.h"
 #include "kiosk.h"
 #include "main.h"
+#include "mainform_start.h"
 #include "outro.h"
-#include "platform/recordfile_testutil.h"
 #include "print.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 #include "testrun.h"
+#include "testrun_steps.h"
 #include "textcodec.h"
 
 namespace {
-
-using TAnswers = std::array<int, ItemCount + 1>;  // by item number; 0 leaves the item unanswered
 
 // Answers on every item, varied so that the scales differ.
 TAnswers FullAnswers() {
@@ -40,12 +37,9 @@ TAnswers FullAnswers() {
 }
 
 std::vector<TResultRecord> StoredRecords() {
-  std::ifstream in(DatabaseFileName, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadBytes(DatabaseFileName);
   EXPECT_EQ(bytes.size() % sizeof(TResultRecord), 0u);
-  std::vector<TResultRecord> records(bytes.size() / sizeof(TResultRecord));
-  if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(TResultRecord));
-  return records;
+  return RecordsIn(bytes);
 }
 
 // A step for the named window.
@@ -70,36 +64,13 @@ TModalAnswers::Step PagesThrough() {
   });
 }
 
+// The personal-data and questionnaire steps, on the windows they are for.
 TModalAnswers::Step PersonalData(const QString& name, int sex, const QString& age, int education) {
-  return On(QStringLiteral("InputForm"), [=](QWidget* w) {
-    TInputForm* f = InputForm;
-    f->JmenoEdit->setFocus();
-    TypeText(f->JmenoEdit, name);
-    f->PohlaviComboBox->setFocus();
-    for (int i = 0; i <= sex; ++i) PressKey(w, Qt::Key_Down);
-    f->VekEdit->setFocus();
-    TypeText(f->VekEdit, age);
-    f->VzdelaniComboBox->setFocus();
-    for (int i = 0; i <= education; ++i) PressKey(w, Qt::Key_Down);
-    Click(w, QStringLiteral("nextbuttonimage"));
-  });
+  return On(QStringLiteral("InputForm"), PersonalDataStep(name, sex, age, education));
 }
 
-// The questionnaire's pages answered through their boxes, then Next on each page.
-TModalAnswers::Step Questionnaire(TAnswers answers) {
-  return On(QStringLiteral("TestForm"), [answers](QWidget* w) {
-    for (int page = 1; page <= 10; ++page) {
-      for (int row = 0; row < 6; ++row) {
-        const int choice = answers[6 * (page - 1) + row + 1];
-        if (choice == 0) continue;
-        TImage* box = TestForm->BoxColumns[6 - choice][row];  // the columns run from 5 down to 1
-        const QPoint at = box->mapTo(w, QPoint(3, 18));
-        MoveMouse(w, at);
-        ClickAt(w, at);
-      }
-      Click(w, QStringLiteral("nextbuttonimage"));
-    }
-  });
+TModalAnswers::Step Questionnaire(const TAnswers& answers) {
+  return On(QStringLiteral("TestForm"), QuestionnaireStep(answers));
 }
 
 TModalAnswers::Step Picture(const char* name, const char* button) {
@@ -110,7 +81,7 @@ TModalAnswers::Step CtrlJ(const char* name) {
   return On(QString::fromLatin1(name), [](QWidget* w) { PressCtrlJ(w); });
 }
 
-class WholeRun : public GuiTest {
+class WholeRun : public GuiFolderTest {
  protected:
   static void SetUpTestSuite() {
     InitFrameworkTables();
@@ -118,24 +89,12 @@ class WholeRun : public GuiTest {
     if (!TestForm) CreateTestRunForms();
     if (!PrintForm) CreateForm(PrintForm);
     if (!OutroForm) CreateForm(OutroForm);
-    if (!MainForm) {
-      QTemporaryDir start;
-      const QString saved = QDir::currentPath();
-      ASSERT_TRUE(start.isValid() && QDir::setCurrent(start.path()));
-      CreateForm(MainForm);
-      QDir::setCurrent(saved);
-    }
+    StartMainFormOnce();
   }
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_NO_FATAL_FAILURE(GuiFolderTest::SetUp());
     MainForm->FormCreate();
-  }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
   }
 
   // Runs one test run from the main window's button; every step must be used.
@@ -147,9 +106,6 @@ class WholeRun : public GuiTest {
     EXPECT_FALSE(KioskLocked());
     EXPECT_FALSE(BlankForm->isVisible());
   }
-
-  QTemporaryDir dir_;
-  QString saved_;
 };
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "process_testutil.h"
-#include "recordfile_testutil.h"
+#include "support/file_testutil.h"
+#include "support/process_testutil.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <limits>
 
-#include "recordfile_testutil.h"
+#include "support/file_testutil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recordfile.h"
-#include "recordfile_testutil.h"
+#include "support/file_testutil.h"
 
 TEST(IniFile, WriteBoolCreatesWhatIsMissingAndKeepsTheRest) {
   TTempDir dir;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "recordfile_testutil.h"
+#include "support/file_testutil.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "recordfile.h"
-#include "recordfile_testutil.h"
+#include "support/file_testutil.h"
 
 // Permission changes that fail at will, as on a file system without
 // permission bits: this definition takes the C library's place in the test

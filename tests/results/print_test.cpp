@@ -7,7 +7,6 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTest>
 
 #include "gui_driver.h"
 #include "printer.h"
@@ -73,7 +72,7 @@ TEST_F(PrintDialog, EveryShowingStartsInPrintingModeWithTheChooserFilled) {
     PrintForm->PrintersBox->setCurrentIndex(printers.size() - 1);
     PrintForm->PrintersBox->setCurrentIndex(0);
     EXPECT_EQ(Printer().PrinterIndex(), 0);
-    QTest::keyClicks(PrintForm->PrintersBox->lineEdit(), QStringLiteral("x"));
+    TypeText(PrintForm->PrintersBox->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(PrintForm->PrintersBox->currentText(), printers.value(0) + QStringLiteral("x"));
     EXPECT_GE(Printer().PrinterIndex(), 0);
     PlatformClose(w);

@@ -12,19 +12,14 @@
 
 #include "cp1250.h"
 #include "report_model.h"
+#include "support/respondent.h"
 
 namespace {
-
-std::string Cp(const char* utf8) {
-  return Utf8ToCp1250(utf8);
-}
 
 void InitTables() {
   static const bool done = [] {
     InitFrameworkTables();
-    InitItems();
-    InitNorms();
-    InitProfessions();
+    InitContentTables();
     return true;
   }();
   (void)done;

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "canvas_recording.h"
@@ -19,15 +18,12 @@
 #include "print.h"
 #include "printer.h"
 #include "report_model.h"
+#include "support/respondent.h"
 #include "textcodec.h"
 
 namespace {
 
 constexpr int PW = 4960, PH = 7016;
-
-std::string Cp(const char* utf8) {
-  return Utf8ToCp1250(utf8);
-}
 
 // A text of the report model as the page shows it.
 QString Q(const std::string& cp1250) {
@@ -320,20 +316,12 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-class ReportPdf : public GuiTest {
+class ReportPdf : public GuiFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    saved_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
+    ASSERT_NO_FATAL_FAILURE(GuiFolderTest::SetUp());
     if (!PrintForm) CreateForm(PrintForm);
   }
-  void TearDown() override {
-    QDir::setCurrent(saved_);
-    GuiTest::TearDown();
-  }
-  QTemporaryDir dir_;
-  QString saved_;
 };
 
 }  // namespace

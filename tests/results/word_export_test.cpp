@@ -13,23 +13,19 @@
 #include "framework.h"
 #include "gui_driver.h"
 #include "outro.h"
-#include "platform/recordfile_testutil.h"
 #include "print.h"
 #include "printer.h"
 #include "report_model.h"
 #include "report_print.h"
 #include "resultfile.h"
-#include "scored_record.h"
 #include "support/export_testutil.h"
+#include "support/file_testutil.h"
 #include "support/odt_reader.h"
+#include "support/respondent.h"
 #include "textcodec.h"
 #include "worddoc.h"
 
 namespace {
-
-std::string Cp(const char* utf8) {
-  return Utf8ToCp1250(utf8);
-}
 
 // A respondent with a code of several codes, lists of every kind and notes.
 TPrintFields FullFields() {
@@ -122,7 +118,7 @@ TEST(ExportReportToWord, RealDocumentReadsBackParagraphByParagraph) {
     ExportReportToWord(FullFields(), target);
   }
   EXPECT_TRUE(ProcessesMentioning(dir.Path()).empty()) << "LibreOffice left running";
-  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"report.doc", "tmp"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"report.doc", "tmp"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
   ASSERT_EQ(ReadBytes(target).substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << "a Word 97 file";
 
@@ -280,7 +276,7 @@ TEST(ExportReportToWord, FailuresWriteNothing) {
   if (!locked) GTEST_SKIP() << "this file system lets the process write into a read-only folder";
   EXPECT_TRUE(message.contains(QStringLiteral("přístup odepřen"))) << message.toStdString();
   EXPECT_EQ(ReadBytes(target), "an older report");
-  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"report.doc"});
+  EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"report.doc"});
 }
 
 TEST(SavesAimedAtTheDatabase, AreRefusedByNameAndThroughALink) {

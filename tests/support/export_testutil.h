@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests of documents written through other programs: the
-// environment changed for a while, folder listings, folders that take no new
-// file, and the text of a failure.
+// environment changed for a while, folders that take no new file, and the
+// text of a failure.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -9,15 +9,11 @@
 #include <unistd.h>
 
 #include <QString>
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 // An environment variable set for the life of the object.
 class TEnvOverride {
@@ -34,14 +30,6 @@ class TEnvOverride {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-// The names in a folder, sorted.
-inline std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Makes a folder take no new file: read-only permission bits and, for root
 // (whom they do not stop), the immutable attribute. Returns false when a file

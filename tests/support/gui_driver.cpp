@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -251,4 +252,15 @@ void GuiTest::TearDown() {
   EXPECT_TRUE(left.isEmpty()) << "windows left open: " << left.join(", ").toStdString();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) w->hide();
+}
+
+void GuiFolderTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  saved_ = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+}
+
+void GuiFolderTest::TearDown() {
+  QDir::setCurrent(saved_);
+  GuiTest::TearDown();
 }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -119,4 +120,15 @@ QStringList VisibleTopLevels();
 class GuiTest : public ::testing::Test {
  protected:
   void TearDown() override;
+};
+
+// Base of GUI tests whose windows read and write files in the current folder:
+// each test runs with a temporary folder of its own as the current folder.
+class GuiFolderTest : public GuiTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QTemporaryDir dir_;
+  QString saved_;
 };

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "compoundfile.h"
-#include "platform/process_testutil.h"
-#include "platform/recordfile_testutil.h"
 #include "support/export_testutil.h"
+#include "support/file_testutil.h"
+#include "support/process_testutil.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST(TWordDocument, SaveAsFailuresLeaveNoFile) {
     EXPECT_TRUE(message.contains(QStringLiteral("kód ukončení 3: Error: source file could not be loaded")))
         << message.toStdString();
     EXPECT_EQ(ReadBytes(target), "old");
-    EXPECT_EQ(FilesIn(dir.File("out")), std::vector<std::string>{"report.doc"});
+    EXPECT_EQ(FolderNames(dir.File("out")), std::vector<std::string>{"report.doc"});
 
     // Folders that cannot take the file fail before LibreOffice starts.
     std::filesystem::remove(dir.File("started"));
@@ -184,7 +184,7 @@ TEST(TWordDocument, SaveAsFailuresLeaveNoFile) {
     EXPECT_TRUE(ProcessGone(std::stoi(ReadBytes(dir.File("started")))));
     EXPECT_TRUE(ProcessGone(std::stoi(ReadBytes(dir.File("child")))));
     EXPECT_EQ(ReadBytes(target), "old");
-    EXPECT_EQ(FilesIn(dir.File("out")), std::vector<std::string>{"report.doc"});
+    EXPECT_EQ(FolderNames(dir.File("out")), std::vector<std::string>{"report.doc"});
   }
 }
 
@@ -233,7 +233,7 @@ TEST(TWordDocument, SaveAsTakesOnlyAWholeWord97FileFromARunWithoutError) {
   EXPECT_THAT(saveWith(good.size() - 512, ""),
               ::testing::HasSubstr("není úplný dokument MS Word 97: soubor je zkrácený"));
   EXPECT_EQ(ReadBytes(target), "old");
-  EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"good.doc", "report.doc", "soffice", "started"}));
+  EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"good.doc", "report.doc", "soffice", "started"}));
   EXPECT_EQ(saveWith(good.size(), "echo 'Warning: failed to launch javaldx - java may not function correctly'\n"),
             "no error");
   EXPECT_EQ(ReadBytes(target), good);

@@ -11,9 +11,9 @@
 
 #include "gui_driver.h"
 #include "outro.h"
-#include "platform/recordfile_testutil.h"
 #include "print.h"
-#include "scored_record.h"
+#include "support/file_testutil.h"
+#include "support/respondent.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for tests of record files: a temporary folder, whole-file reads and
-// writes, and files that really cannot be written.
+// Helpers for tests that work with files: a temporary folder, whole-file
+// reads and writes, folder listings, files that really cannot be written, and
+// a disk that fills up.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>

@@ -103,6 +103,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         const unsigned long id = kept.Window->winId();
         SetKeptStates(kept, false);
         kiosk_x11::PutOnDesktop(display_, id, kept.Window->isVisible() ? virtualDesktop_ : -1);
+        // Some window managers note every desktop as a state of the window.
+        if (!kept.Window->isVisible()) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_STICKY"});
         if (IsBackdrop(kept)) kept.Window->setWindowState(kept.Window->windowState() & ~Qt::WindowFullScreen);
         ReleaseRunWindow(kept.Window);
       }
@@ -120,6 +122,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     outside_.clear();
     owners_.clear();
     recoverTries_ = 0;
+    holdTries_ = 0;
     display_ = nullptr;
     AllowScreenSaver();
   }
@@ -142,13 +145,20 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    // The keyboard's hold ends when the window manager unmaps the backdrop
-    // (another virtual desktop put on the screen, which some window managers
-    // then bring the run to): taken again once the backdrop is back.
+    // The keyboard can be held on the backdrop only once it is on the screen,
+    // which a window manager may take its time over, and the hold ends when
+    // the window manager unmaps it (another virtual desktop put on the screen,
+    // which some window managers then bring the run to): taken when the
+    // backdrop comes on the screen. A window manager takes a request to
+    // stretch the backdrop over the monitors only once it has the backdrop:
+    // asked then as well.
     if (type == QEvent::Expose) {
       if (Backdrop && watched == Backdrop->windowHandle()) {
         const bool exposed = Backdrop->windowHandle()->isExposed();
-        if (exposed && backdropUnmapped_) HoldKeyboard();
+        if (exposed && backdropUnmapped_) {
+          Spread();
+          HoldKeyboard();
+        }
         backdropUnmapped_ = !exposed;
       }
       return false;
@@ -269,6 +279,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         handle->setMaximumSize(w->size());
       }
       SetKeptStates({w, !spanned_}, true);
+      backdropUnmapped_ = true;
       return;
     }
     QWindow* owner = handle->transientParent();
@@ -380,7 +391,16 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       if (kept.Window && kept.Window->isVisible() && IsBackdrop(kept)) holder = kept.Window;
     if (!holder) holder = FrontWindow();
     if (!holder || !holder->isVisible() || !holder->windowHandle()) return;
-    holder->windowHandle()->setKeyboardGrabEnabled(true);
+    // Refused while another program holds the keyboard for a moment (a
+    // window manager taking a new window): tried again a few times.
+    if (holder->windowHandle()->setKeyboardGrabEnabled(true))
+      holdTries_ = 0;
+    else if (++holdTries_ < kRecoverTries)
+      QTimer::singleShot(kRecoverDelayMs, this, [this] {
+        if (display_) HoldKeyboard();
+      });
+    else
+      holdTries_ = 0;  // the desktop refuses; the next showing tries again
   }
 
   // A pop-up (a drop-down list, a menu) takes the keyboard for itself while
@@ -484,11 +504,12 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
   bool spanned_ = true;            // a full-screen window covers every monitor
-  bool backdropUnmapped_ = false;  // the window manager took the backdrop off the screen
+  bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;
   QTimer recover_;
   int recoverTries_ = 0;
+  int holdTries_ = 0;
   std::vector<QPointer<QWidget>> pendingAbove_;
   bool reviewPosted_ = false;
   bool popupClosed_ = false;

@@ -55,7 +55,8 @@ std::vector<long> Items(Display* display, Window window, const char* name, Atom 
 
 // Who answers for a window's states: the window manager once it manages the
 // window (shown or minimised), the window's own property before and after.
-// Between mapping and being managed both are told.
+// Between mapping and being managed, and between being hidden and no longer
+// managed, both are told.
 struct TStateKeeper {
   bool WindowManager;
   bool Property;
@@ -65,7 +66,7 @@ TStateKeeper StateKeeper(Display* display, Window window) {
   const bool managed = !state.empty() && state[0] != WithdrawnState;
   XWindowAttributes attributes{};
   const bool mapped = XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
-  return {managed || mapped, !managed};
+  return {managed || mapped, !managed || !mapped};
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "about.h"
 #include "blank.h"
 #include "framework.h"
 #include "gui_driver.h"
@@ -393,6 +394,9 @@ class DesktopLockUnder : public GuiTest, public ::testing::WithParamInterface<TD
     if (!desktopStarted) GTEST_SKIP() << "Xvfb is needed for the desktop tests";
     for (const char* program : GetParam().Needs)
       if (!Installed(program)) GTEST_SKIP() << program << " is needed for this desktop test";
+    if (twoMonitors && Named("i3"))
+      GTEST_SKIP() << "i3 stretches no full-screen window over several monitors and floats a window of the size of "
+                      "all monitors among the other floating windows: not covered on two monitors";
     wm_ = StartWindowManager(GetParam());
     if (!wm_) GTEST_SKIP() << GetParam().Name << " did not start";
     InitFrameworkTables();
@@ -502,9 +506,33 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   // window is on the desktop the run began on.
   EXPECT_FALSE(KioskLocked());
   EXPECT_EQ(InputForm->windowHandle()->transientParent(), nullptr);
-  EXPECT_TRUE(WaitFor([] { return Property(Id(BlankForm), "_NET_WM_STATE", XA_ATOM).empty(); }));
+  EXPECT_TRUE(WaitFor([] { return Property(Id(BlankForm), "_NET_WM_STATE", XA_ATOM).empty(); })) << [] {
+    std::string names;
+    for (const long state : Property(Id(BlankForm), "_NET_WM_STATE", XA_ATOM))
+      if (char* name = XGetAtomName(X, static_cast<Atom>(state))) names += std::string(name) + " ", XFree(name);
+    return names;
+  }();
   EXPECT_TRUE(WaitFor([] { return Shown(MainForm); }));
   EXPECT_FALSE(KeptAbove(MainForm));
+
+  // A dialog with a frame opened again stands where it stood, centred.
+  if (!Named("openbox")) return MainForm->hide();
+  std::vector<QPoint> places;
+  const auto place = [&](QWidget* about) {
+    EXPECT_TRUE(WaitFor([&] { return Shown(about); }));
+    QTest::qWait(200);  // the window manager may still move it
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(X, Id(about), DefaultRootWindow(X), 0, 0, &x, &y, &child);
+    places.emplace_back(x, y);
+    about->close();
+  };
+  TModalAnswers reopened({place, place, place});
+  for (int i = 0; i < 3; ++i) aboutform->ShowModal();
+  EXPECT_TRUE(reopened.Done());
+  const QRect screen = TForm::ScreenRect();
+  EXPECT_EQ(places, std::vector<QPoint>(3, QPoint(screen.left() + (screen.width() - aboutform->width()) / 2,
+                                                  screen.top() + (screen.height() - aboutform->height()) / 2)));
   MainForm->hide();
 }
 

@@ -149,14 +149,15 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     // which a window manager may take its time over, and the hold ends when
     // the window manager unmaps it (another virtual desktop put on the screen,
     // which some window managers then bring the run to): taken when the
-    // backdrop comes on the screen. A window manager takes a request to
-    // stretch the backdrop over the monitors only once it has the backdrop:
-    // asked then as well.
+    // backdrop comes on the screen. The backdrop asks to cover the screen
+    // then as well: a window manager takes such requests only once it has
+    // the window, and one that applies its own placement after taking a
+    // window would move a window that came to it full screen.
     if (type == QEvent::Expose) {
       if (Backdrop && watched == Backdrop->windowHandle()) {
         const bool exposed = Backdrop->windowHandle()->isExposed();
         if (exposed && backdropUnmapped_) {
-          Spread();
+          CoverScreen();
           HoldKeyboard();
         }
         backdropUnmapped_ = !exposed;
@@ -317,9 +318,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
 
   // The window-manager states the lock gives a window of the run, added or
   // taken away. The backdrop's full screen is only taken away here: it is
-  // asked for once the window manager has the backdrop (CoverScreen), as a
-  // window manager that applies its own placement rules after taking a new
-  // window would otherwise move a window that came full screen.
+  // asked for once the backdrop is on the screen (CoverScreen).
   void SetKeptStates(const TKept& kept, bool add) {
     const unsigned long id = kept.Window->winId();
     const bool backdrop = IsBackdrop(kept);
@@ -369,10 +368,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   void Keep(QWidget* w) {
     const TKept kept{w, w == Backdrop ? !spanned_ : !BackdropShown()};
     const unsigned long id = w->winId();
-    if (w == Backdrop)
-      CoverScreen();
-    else if (kept.Above)
-      SetKeptStates(kept, true);
+    if (w != Backdrop && kept.Above) SetKeptStates(kept, true);
     // Asked again now that it is on the screen: a window manager may have
     // given it the desktop of the window it belongs to.
     kiosk_x11::PutOnDesktop(display_, id, kiosk_x11::AllDesktops);

@@ -157,10 +157,12 @@ QRect TForm::ScreenRect() {
 }
 
 void TForm::CentreOnScreen() {
-  // The whole window, frame included, as far as the window system has told its frame.
+  // The window's own area, placed as such: the frame that a window manager
+  // adds around it is known only once it has been shown, and a place that
+  // counted it would differ between the first showing and the next ones.
   const QRect screen = ScreenRect();
-  const QSize outer = frameGeometry().size();
-  move(screen.left() + (screen.width() - outer.width()) / 2, screen.top() + (screen.height() - outer.height()) / 2);
+  setGeometry(QRect(
+      QPoint(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2), size()));
 }
 
 bool IsCtrlJ(int key, Qt::KeyboardModifiers shift) {

@@ -2,6 +2,7 @@
 
 #include <QtGui/qguiapplication_platform.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,7 +54,7 @@ QDBusMessage ScreenSaverCall(const QString& method) {
 }
 
 // The lock's state and its watch over the program's windows while it holds.
-class TKiosk : public QObject {
+class TKiosk : public QObject, public QAbstractNativeEventFilter {
  public:
   int Depth = 0;
   QPointer<QWidget> Backdrop;  // kept between runs
@@ -66,14 +67,15 @@ class TKiosk : public QObject {
     display_ = X11Display();
     if (!display_) return;
     kiosk_x11::SuspendScreenSaver(display_, true);
+    qApp->installNativeEventFilter(this);
+    qApp->installEventFilter(this);
     virtualDesktop_ = kiosk_x11::CurrentDesktop(display_);
     spanned_ = kiosk_x11::FullScreenCoversAllMonitors(display_);
     // The windows already on the screen (the counsellor's main window) are not
     // the run's: they stay behind the backdrop for the whole run.
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (IsRunWindow(w) && w->isVisible()) outside_.push_back({w, w->windowState()});
-    // Windows shown from now on are kept above the panels and hold the keyboard.
-    qApp->installEventFilter(this);
+      if (IsRunWindow(w) && w->isVisible()) KeepOutside(w);
+    // Windows shown from now on are kept above the panels and hold the keyboard (eventFilter).
     focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { WatchFocus(); });
     recover_.setSingleShot(true);
     recover_.setInterval(kRecoverDelayMs);
@@ -85,6 +87,7 @@ class TKiosk : public QObject {
     if (desktop_ == TDesktop::StateOnly) return;
     if (display_) {
       qApp->removeEventFilter(this);
+      qApp->removeNativeEventFilter(this);
       disconnect(focusWatch_);
       disconnect(recoverConnection_);
       recover_.stop();
@@ -100,34 +103,63 @@ class TKiosk : public QObject {
         const unsigned long id = kept.Window->winId();
         SetKeptStates(kept, false);
         kiosk_x11::PutOnDesktop(display_, id, kept.Window->isVisible() ? virtualDesktop_ : -1);
+        // Some window managers note every desktop as a state of the window.
+        if (!kept.Window->isVisible()) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_STICKY"});
         if (IsBackdrop(kept)) kept.Window->setWindowState(kept.Window->windowState() & ~Qt::WindowFullScreen);
         ReleaseRunWindow(kept.Window);
       }
       // The windows from before the run as they were, also when the window
       // manager minimised them together with a window of the run.
-      for (const TOutside& outside : outside_)
-        if (outside.Window && outside.Window->isMinimized() && !outside.State.testFlag(Qt::WindowMinimized))
+      for (const TOutside& outside : outside_) {
+        if (!outside.Window) continue;
+        if (outside.Window->isMinimized() && !outside.State.testFlag(Qt::WindowMinimized))
           kiosk_x11::Restore(display_, outside.Window->winId());
+        if (outside.Group) kiosk_x11::SetTransientFor(display_, outside.Window->winId(), outside.Group);
+      }
       kiosk_x11::SuspendScreenSaver(display_, false);
     }
     kept_.clear();
     outside_.clear();
     owners_.clear();
     recoverTries_ = 0;
+    holdTries_ = 0;
     display_ = nullptr;
     AllowScreenSaver();
   }
 
  protected:
+  // Two requests of the window manager are declined while the lock holds:
+  // its close command to a window of the program (a frame's close button, a
+  // task list's "Close"), as the run's own commands and its key combination
+  // are the only ways out; and its offer of the focus to the backdrop, which
+  // takes no keyboard input, so that the keys stay with the run's window and
+  // no request to activate that window follows (a window manager that keeps
+  // full screen only the window it focuses and what belongs to that window
+  // ends the backdrop's full screen on such a request).
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    const kiosk_x11::TRequest request = kiosk_x11::WindowManagerRequest(display_, message);
+    return request == kiosk_x11::TRequest::Close || (request == kiosk_x11::TRequest::TakeFocus && Backdrop &&
+                                                     kiosk_x11::RequestWindow(message) == Backdrop->internalWinId());
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    // The keyboard's hold ends when the window manager unmaps the backdrop
-    // (another virtual desktop put on the screen, which some window managers
-    // then bring the run to): taken again once the backdrop is back.
+    // The keyboard can be held on the backdrop only once it is on the screen,
+    // which a window manager may take its time over, and the hold ends when
+    // the window manager unmaps it (another virtual desktop put on the screen,
+    // which some window managers then bring the run to): taken when the
+    // backdrop comes on the screen. The backdrop asks to cover the screen
+    // then as well: a window manager takes such requests only once it has
+    // the window, and one that applies its own placement after taking a
+    // window would move a window that came to it full screen.
     if (type == QEvent::Expose) {
       if (Backdrop && watched == Backdrop->windowHandle()) {
         const bool exposed = Backdrop->windowHandle()->isExposed();
-        if (exposed && backdropUnmapped_) HoldKeyboard();
+        if (exposed && backdropUnmapped_) {
+          CoverScreen();
+          HoldKeyboard();
+        }
         backdropUnmapped_ = !exposed;
       }
       return false;
@@ -158,6 +190,17 @@ class TKiosk : public QObject {
         // A window of the run minimised (its own button, or the window manager
         // minimising it with the window it belongs to) comes back at once.
         if (w->isVisible() && w->windowState().testFlag(Qt::WindowMinimized)) recover_.start(0);
+        if (w == Backdrop && w->isVisible() && spanned_) {
+          // Full screen: stretched over every monitor. A window manager that
+          // lets only the window with the focus, or what it holds, stay full
+          // screen takes the backdrop's full screen away when a window of the
+          // run is activated: asked for again, as the backdrop takes no focus
+          // the window manager leaves the keys where they are.
+          if (w->windowState().testFlag(Qt::WindowFullScreen))
+            Spread();
+          else if (!w->windowState().testFlag(Qt::WindowMinimized))
+            CoverScreen();
+        }
         break;
       default:
         break;
@@ -179,7 +222,19 @@ class TKiosk : public QObject {
   struct TOutside {
     QPointer<QWidget> Window;
     Qt::WindowStates State;  // as it was when the lock began
+    unsigned long Group;     // the window it was transient for when it belonged to the whole program, else 0
   };
+
+  // A window from before the run. A dialog that belongs to no window belongs
+  // to the whole program (transient for its group), and window managers keep
+  // such a window above every other window of the program, the backdrop
+  // included: it belongs to none for the run.
+  void KeepOutside(QWidget* w) {
+    const unsigned long id = w->winId();
+    const unsigned long group = w->windowHandle()->transientParent() ? 0 : kiosk_x11::TransientFor(display_, id);
+    if (group) kiosk_x11::SetTransientFor(display_, id, 0);
+    outside_.push_back({w, w->windowState(), group});
+  }
 
   static bool IsRunWindow(const QWidget* w) {
     const Qt::WindowType type = w->windowType();
@@ -197,21 +252,35 @@ class TKiosk : public QObject {
   bool IsBackdrop(const TKept& kept) const { return kept.Window && kept.Window == Backdrop; }
   bool BackdropShown() const { return Backdrop && Backdrop->isVisible() && Backdrop->windowHandle(); }
 
-  // A window of the run about to be shown. The backdrop is made to cover every
-  // monitor and left out of task lists and pagers. Every other window belongs to
-  // the backdrop when it belongs to no window of the run, so that the window
-  // manager keeps it above the backdrop in the backdrop's own layer, else at
-  // least to no window from before the run (raised with it, that one would
-  // come above the backdrop); and it asks for no minimise or maximise button
-  // (window managers that honour the request leave them out).
+  // A window of the run about to be shown. The backdrop becomes a plain
+  // top-level window that takes no keyboard input (a dialog, or a window that
+  // belongs to another, is floated by tiling window managers; one that takes
+  // the focus drops out of the full-screen layer whenever it hands the focus
+  // on) and is left out of task lists and pagers; it asks to cover the
+  // screen once the window manager has it (Keep). Every window is put on
+  // every virtual desktop, so that a switch of desktops leaves it on the
+  // screen, and every other window belongs to the backdrop when it belongs to
+  // no window of the run, so that the window manager keeps it above the backdrop in the
+  // backdrop's own layer, else at least to no window from before the run
+  // (raised with it, that one would come above the backdrop); and it asks for
+  // no minimise or maximise button (window managers that honour the request
+  // leave them out).
   void PrepareRunWindow(QWidget* w) {
     QWindow* handle = w->windowHandle();
     if (!handle) return;
-    // On every virtual desktop from its mapping on, so that a switch of desktops meanwhile leaves it on the screen.
     kiosk_x11::PutOnDesktop(display_, w->winId(), kiosk_x11::AllDesktops);
     if (w == Backdrop) {
       handle->setTransientParent(nullptr);
+      handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::WindowDoesNotAcceptFocus);
+      // Not stretched full screen, the backdrop keeps the size of all monitors
+      // together: a window of one fixed size is placed, not fitted into a
+      // tiling window manager's layout.
+      if (!spanned_) {
+        handle->setMinimumSize(w->size());
+        handle->setMaximumSize(w->size());
+      }
       SetKeptStates({w, !spanned_}, true);
+      backdropUnmapped_ = true;
       return;
     }
     QWindow* owner = handle->transientParent();
@@ -237,6 +306,8 @@ class TKiosk : public QObject {
     QWindow* handle = w->windowHandle();
     if (!handle) return;
     if (handle->flags() != w->windowFlags()) handle->setFlags(w->windowFlags());
+    handle->setMinimumSize(w->minimumSize());
+    handle->setMaximumSize(w->maximumSize());
     for (auto it = owners_.begin(); it != owners_.end(); ++it)
       if (it->Window == w) {
         if (Backdrop && handle->transientParent() == Backdrop->windowHandle()) handle->setTransientParent(it->Owner);
@@ -245,14 +316,29 @@ class TKiosk : public QObject {
       }
   }
 
-  // The window-manager states the lock gives a window of the run, added or taken away.
+  // The window-manager states the lock gives a window of the run, added or
+  // taken away. The backdrop's full screen is only taken away here: it is
+  // asked for once the backdrop is on the screen (CoverScreen).
   void SetKeptStates(const TKept& kept, bool add) {
     const unsigned long id = kept.Window->winId();
     const bool backdrop = IsBackdrop(kept);
     if (backdrop) kiosk_x11::SetStates(display_, id, add, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
-    if (backdrop && !kept.Above) kiosk_x11::SetStates(display_, id, add, {"_NET_WM_STATE_FULLSCREEN"});
+    if (backdrop && !kept.Above && !add) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_FULLSCREEN"});
     if (kept.Above) kiosk_x11::SetStates(display_, id, add, {"_NET_WM_STATE_ABOVE"});
     if (backdrop && !add) kiosk_x11::KeepAboveDocks(display_, id, false);
+  }
+
+  // The backdrop on the screen asks to cover the screen: full screen and
+  // stretched over every monitor, asked again once the window manager has
+  // made it full screen (Spread); a backdrop that cannot be stretched full
+  // screen is placed over all monitors at once.
+  void CoverScreen() {
+    if (spanned_) kiosk_x11::SetStates(display_, Backdrop->winId(), true, {"_NET_WM_STATE_FULLSCREEN"});
+    Spread();
+  }
+  void Spread() {
+    kiosk_x11::SpanAllMonitors(display_, Backdrop->winId(), spanned_);
+    kiosk_x11::KeepAboveDocks(display_, Backdrop->winId(), true);
   }
 
   // A window was shown, hidden or activated: once the window system has
@@ -282,11 +368,7 @@ class TKiosk : public QObject {
   void Keep(QWidget* w) {
     const TKept kept{w, w == Backdrop ? !spanned_ : !BackdropShown()};
     const unsigned long id = w->winId();
-    if (w == Backdrop) {
-      kiosk_x11::SpanAllMonitors(display_, id, spanned_);
-      kiosk_x11::KeepAboveDocks(display_, id, true);
-    } else if (kept.Above)
-      SetKeptStates(kept, true);
+    if (w != Backdrop && kept.Above) SetKeptStates(kept, true);
     // Asked again now that it is on the screen: a window manager may have
     // given it the desktop of the window it belongs to.
     kiosk_x11::PutOnDesktop(display_, id, kiosk_x11::AllDesktops);
@@ -305,7 +387,16 @@ class TKiosk : public QObject {
       if (kept.Window && kept.Window->isVisible() && IsBackdrop(kept)) holder = kept.Window;
     if (!holder) holder = FrontWindow();
     if (!holder || !holder->isVisible() || !holder->windowHandle()) return;
-    holder->windowHandle()->setKeyboardGrabEnabled(true);
+    // Refused while another program holds the keyboard for a moment (a
+    // window manager taking a new window): tried again a few times.
+    if (holder->windowHandle()->setKeyboardGrabEnabled(true))
+      holdTries_ = 0;
+    else if (++holdTries_ < kRecoverTries)
+      QTimer::singleShot(kRecoverDelayMs, this, [this] {
+        if (display_) HoldKeyboard();
+      });
+    else
+      holdTries_ = 0;  // the desktop refuses; the next showing tries again
   }
 
   // A pop-up (a drop-down list, a menu) takes the keyboard for itself while
@@ -409,11 +500,12 @@ class TKiosk : public QObject {
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
   bool spanned_ = true;            // a full-screen window covers every monitor
-  bool backdropUnmapped_ = false;  // the window manager took the backdrop off the screen
+  bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;
   QTimer recover_;
   int recoverTries_ = 0;
+  int holdTries_ = 0;
   std::vector<QPointer<QWidget>> pendingAbove_;
   bool reviewPosted_ = false;
   bool popupClosed_ = false;

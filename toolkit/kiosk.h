@@ -4,8 +4,10 @@
 //
 // On X11 the run's windows stand in front of a backdrop, the one window of
 // the run that covers the desktop (SetKioskBackdrop). While the lock holds
-// the backdrop is full screen across every monitor, on every virtual desktop
-// and left out of task lists and pagers, and every other window of the run
+// the backdrop is a plain top-level window that takes no keyboard input, full
+// screen across every monitor (asked again whenever the window manager takes
+// that away), on every virtual desktop and left out of task lists and
+// pagers, and every other window of the run
 // belongs to it (is transient for it, through the window it was opened
 // from): by the window manager's own rules the run's windows then stay above
 // the backdrop and the backdrop above the desktop's panels and the windows
@@ -16,6 +18,8 @@
 // monitors keeps the backdrop, as large as all monitors together, above the
 // other windows instead.
 // Without a backdrop the run's windows are kept above the panels instead.
+// The window manager's close command (a frame's close button, a task list's
+// "Close") closes no window of the program while the lock holds.
 // It holds the keyboard for the program's windows so that the
 // desktop's own shortcuts (window switching, the launcher key) do nothing;
 // after a pop-up list or menu of the program has had the keyboard, the keys

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/scrnsaver.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,8 @@ std::vector<long> Items(Display* display, Window window, const char* name, Atom 
 
 // Who answers for a window's states: the window manager once it manages the
 // window (shown or minimised), the window's own property before and after.
-// Between mapping and being managed both are told.
+// Between mapping and being managed, and between being hidden and no longer
+// managed, both are told.
 struct TStateKeeper {
   bool WindowManager;
   bool Property;
@@ -64,7 +66,7 @@ TStateKeeper StateKeeper(Display* display, Window window) {
   const bool managed = !state.empty() && state[0] != WithdrawnState;
   XWindowAttributes attributes{};
   const bool mapped = XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
-  return {managed || mapped, !managed};
+  return {managed || mapped, !managed || !mapped};
 }
 
 }  // namespace
@@ -141,6 +143,34 @@ void SpanAllMonitors(Display* display, unsigned long window, bool fullScreen) {
 void KeepAboveDocks(Display* display, unsigned long window, bool above) {
   // The layers of the hint: 4 normal, 10 above the docks.
   AskWindowManager(display, window, "_WIN_LAYER", {above ? 10 : 4, CurrentTime, 0, 0, 0});
+  XFlush(display);
+}
+
+TRequest WindowManagerRequest(Display* display, const void* event) {
+  const auto* message = static_cast<const xcb_client_message_event_t*>(event);
+  if ((message->response_type & 0x7F) != XCB_CLIENT_MESSAGE || message->format != 32 ||
+      message->type != AtomOf(display, "WM_PROTOCOLS"))
+    return TRequest::Other;
+  const Atom protocol = message->data.data32[0];
+  if (protocol == AtomOf(display, "WM_DELETE_WINDOW")) return TRequest::Close;
+  if (protocol == AtomOf(display, "WM_TAKE_FOCUS")) return TRequest::TakeFocus;
+  return TRequest::Other;
+}
+
+unsigned long RequestWindow(const void* event) {
+  return static_cast<const xcb_client_message_event_t*>(event)->window;
+}
+
+unsigned long TransientFor(Display* display, unsigned long window) {
+  const std::vector<long> owner = Items(display, window, "WM_TRANSIENT_FOR", XA_WINDOW);
+  return owner.size() == 1 ? static_cast<unsigned long>(owner[0]) : 0;
+}
+
+void SetTransientFor(Display* display, unsigned long window, unsigned long owner) {
+  if (owner)
+    XSetTransientForHint(display, window, owner);
+  else
+    XDeleteProperty(display, window, XA_WM_TRANSIENT_FOR);
   XFlush(display);
 }
 

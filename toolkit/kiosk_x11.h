@@ -33,6 +33,15 @@ void SpanAllMonitors(_XDisplay* display, unsigned long window, bool fullScreen);
 // panels only while it has the focus itself honour it, and keep the windows
 // that belong to it in that layer with it.
 void KeepAboveDocks(_XDisplay* display, unsigned long window, bool above);
+// What a raw event of the program (an xcb event) asks of one of its
+// windows on the window manager's behalf: to close (WM_DELETE_WINDOW), to
+// take the keyboard focus (WM_TAKE_FOCUS), or something else; and the window.
+enum class TRequest { Other, Close, TakeFocus };
+TRequest WindowManagerRequest(_XDisplay* display, const void* event);
+unsigned long RequestWindow(const void* event);
+// The window a window is transient for (0 for none); setting 0 takes the property away.
+unsigned long TransientFor(_XDisplay* display, unsigned long window);
+void SetTransientFor(_XDisplay* display, unsigned long window, unsigned long owner);
 // Stacks a window above its siblings.
 void Raise(_XDisplay* display, unsigned long window);
 // The virtual desktop on the screen, -1 without a window manager that keeps desktops.

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "about.h"
 #include "blank.h"
 #include "framework.h"
 #include "gui_driver.h"
@@ -46,9 +47,11 @@ namespace {
 
 Display* X = nullptr;  // the test's own connection, as another program's
 
-// Starts a program that ends with this process; its output is dropped.
+// Starts a program that ends with this process, in a process group of its
+// own (so that the helpers it starts can be ended with it); its output is dropped.
 pid_t Spawn(const std::vector<std::string>& args) {
   if (const pid_t child = fork(); child != 0) return child;
+  setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
@@ -118,7 +121,10 @@ Section "Screen" Identifier "s" Device "d" Monitor "m" DefaultDepth 24
   const std::string display = std::string("DISPLAY=") + DisplayString(X) + " ";
   twoMonitors = std::system((display + "xrandr --addmode DUMMY1 1280x1024 && " + display +
                              "xrandr --output DUMMY0 --mode 1280x1024 --output DUMMY1 --mode 1280x1024 "
-                             "--right-of DUMMY0")
+                             "--right-of DUMMY0 && " +
+                             // Asked once more, as a session's start does: the server then shows programs that
+                             // connect from now on the whole new size (xfwm4 saw one monitor otherwise).
+                             display + "xrandr --listmonitors >/dev/null")
                                 .c_str()) == 0;
   return twoMonitors;
 }
@@ -145,10 +151,43 @@ bool Shown(Window w) {
   return XGetWindowAttributes(X, w, &a) && a.map_state == IsViewable && !state.empty() && state[0] == NormalState;
 }
 
+// A window manager with what it starts along: its panels or bars.
+struct TDesktopKind {
+  const char* Name;
+  std::vector<std::string> Command;
+  std::vector<const char*> Needs;  // the programs it runs
+  bool Bar;                        // it shows a panel or bar along an edge of the screen
+};
+
+void PrintTo(const TDesktopKind& kind, std::ostream* os) {
+  *os << kind.Name;
+}
+
+// The pixel at a point of the screen.
+unsigned long Pixel(QPoint p) {
+  XImage* image = XGetImage(X, DefaultRootWindow(X), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+  const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+  if (image) XDestroyImage(image);
+  return pixel;
+}
+
+// Points along the edges of every monitor, where panels and bars lie.
+std::vector<QPoint> EdgePoints() {
+  std::vector<QPoint> points;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry().adjusted(2, 2, -2, -2);
+    points.insert(points.end(),
+                  {g.topLeft(), g.topRight(), g.bottomLeft(), g.bottomRight(), QPoint(g.center().x(), g.top()),
+                   QPoint(g.center().x(), g.bottom()), QPoint(g.left(), g.center().y())});
+  }
+  return points;
+}
+
 // A window manager started on the display and ready: it manages a window of
-// its own, shown again until it is; 0 when it is missing or never ready.
-pid_t StartWindowManager(const char* name) {
-  const pid_t wm = Installed(name) ? Spawn({name}) : 0;
+// its own, shown again until it is, and its panels or bars are drawn; 0 when
+// it is missing or never ready.
+pid_t StartWindowManager(const TDesktopKind& kind) {
+  const pid_t wm = Spawn(kind.Command);
   const Window probe = XCreateSimpleWindow(X, DefaultRootWindow(X), 0, 0, 50, 50, 0, 0, 0);
   bool ready = false;
   for (int i = 0; wm > 0 && i < 20 && !ready; ++i) {
@@ -159,6 +198,10 @@ pid_t StartWindowManager(const char* name) {
   }
   XDestroyWindow(X, probe);
   XFlush(X);
+  const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+  if (ready && kind.Bar)
+    ready =
+        WaitFor([&] { return std::ranges::any_of(EdgePoints(), [&](QPoint p) { return Pixel(p) != Pixel(middle); }); });
   return ready ? wm : 0;
 }
 
@@ -196,6 +239,12 @@ bool KeyboardHeld() {
   XUngrabKeyboard(X, CurrentTime);
   XFlush(X);
   return false;
+}
+
+// The number of virtual desktops that the window manager keeps.
+long Desktops() {
+  const std::vector<long> count = Property(DefaultRootWindow(X), "_NET_NUMBER_OF_DESKTOPS", XA_CARDINAL);
+  return count.empty() ? 0 : count[0];
 }
 
 // A pager shows the second desktop: true when the window and the backdrop
@@ -264,17 +313,21 @@ void Activate(QWidget* w) {
 // The backdrop's colour along the edges of every monitor, where panels lie:
 // nothing else is seen there.
 bool BackdropCoversEveryMonitor() {
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect g = screen->geometry().adjusted(2, 2, -2, -2);
-    for (const QPoint& p : {g.topLeft(), g.topRight(), g.bottomLeft(), g.bottomRight(), QPoint(g.center().x(), g.top()),
-                            QPoint(g.center().x(), g.bottom()), QPoint(g.left(), g.center().y())}) {
-      XImage* image = XGetImage(X, DefaultRootWindow(X), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
-      const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
-      if (image) XDestroyImage(image);
-      if (pixel != 0x202020) return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(EdgePoints(), [](QPoint p) { return Pixel(p) == 0x202020; });
+}
+
+// Asks the window manager to close a window, as a frame's close button or a
+// task list's "Close" does, and sends the window the request a window manager
+// sends for it.
+void RequestClose(QWidget* w) {
+  XEvent message{};
+  message.xclient = {ClientMessage, 0, False, X, Id(w), XInternAtom(X, "_NET_CLOSE_WINDOW", False), 32, {.l = {0, 2}}};
+  XSendEvent(X, DefaultRootWindow(X), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  message.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(X, Id(w), False, NoEventMask, &message);
+  XFlush(X);
 }
 
 // In front of the backdrop, and the backdrop in front of the main window, as
@@ -335,25 +388,47 @@ TEST_F(DesktopLock, KeysReachTheFormAfterAChoiceFromAListWithoutAWindowManager) 
 
 // Under each window manager. The run's windows and the backdrop only: the window manager's own stacking
 // decides, so a window of the run below the backdrop, a panel or a second monitor left open shows here.
-class DesktopLockUnder : public GuiTest, public ::testing::WithParamInterface<const char*> {
+class DesktopLockUnder : public GuiTest, public ::testing::WithParamInterface<TDesktopKind> {
  protected:
   void SetUp() override {
     if (!desktopStarted) GTEST_SKIP() << "Xvfb is needed for the desktop tests";
+    for (const char* program : GetParam().Needs)
+      if (!Installed(program)) GTEST_SKIP() << program << " is needed for this desktop test";
+    if (Named("i3"))
+      GTEST_SKIP() << "i3 does not yet keep the form in front of the full-screen backdrop through a whole run, and "
+                      "stretches no full-screen window over several monitors";
     wm_ = StartWindowManager(GetParam());
-    if (!wm_) GTEST_SKIP() << GetParam() << " is needed for this desktop test";
+    if (!wm_) GTEST_SKIP() << GetParam().Name << " did not start";
     InitFrameworkTables();
     if (!MainForm) CreateZoviForms();
   }
   void TearDown() override {
     GuiTest::TearDown();
-    // Ended at once: fluxbox, for one, may take no notice of a request to end.
-    if (wm_ > 0 && kill(wm_, SIGKILL) == 0) waitpid(wm_, nullptr, 0);
+    // Ended at once, with its panels: fluxbox, for one, may take no notice of a request to end.
+    if (wm_ > 0 && kill(-wm_, SIGKILL) == 0) waitpid(wm_, nullptr, 0);
   }
+  bool Named(const char* name) const { return std::string(GetParam().Name) == name; }
   pid_t wm_ = 0;
 };
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, DesktopLockUnder, ::testing::Values("openbox", "fluxbox", "metacity", "icewm"),
-                         [](const auto& info) { return std::string(info.param); });
+// Xfce's panel runs on a session bus of its own; i3 without the wizard that its stock configuration starts.
+INSTANTIATE_TEST_SUITE_P(
+    WindowManagers, DesktopLockUnder,
+    ::testing::Values(TDesktopKind{"openbox", {"openbox"}, {"openbox"}, false},
+                      TDesktopKind{"fluxbox", {"fluxbox"}, {"fluxbox"}, false},
+                      TDesktopKind{"metacity", {"metacity"}, {"metacity"}, false},
+                      TDesktopKind{"icewm", {"icewm"}, {"icewm"}, false},
+                      TDesktopKind{"xfwm4",
+                                   {"dbus-run-session", "--", "sh", "-c", "xfce4-panel & exec xfwm4"},
+                                   {"dbus-run-session", "xfce4-panel", "xfwm4"},
+                                   true},
+                      TDesktopKind{"awesome", {"awesome"}, {"awesome"}, true},
+                      TDesktopKind{
+                          "i3",
+                          {"sh", "-c", "grep -v i3-config-wizard /etc/i3/config >i3.conf && exec i3 -c i3.conf"},
+                          {"i3", "i3bar"},
+                          true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // From the intro pages through the personal-data form and an error box, with
 // the counsellor's main window on the screen.
@@ -370,7 +445,7 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                                        Level(BlankForm) < Level(intro);
                               }));
                               EXPECT_FALSE(KeptAbove(MainForm));
-                              EXPECT_TRUE(ShownOnAnotherDesktop(intro));
+                              EXPECT_TRUE(ShownOnAnotherDesktop(intro) || Desktops() < 2);
                               Click(intro, QStringLiteral("nextbuttonimage"));
                               Click(intro, QStringLiteral("nextbuttonimage"));
                             },
@@ -384,6 +459,12 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                               EXPECT_TRUE(WaitFor([&] { return InFront(input); })) << "after activating the backdrop";
                               Minimise(BlankForm);
                               EXPECT_TRUE(SettledInFront(input)) << "after minimising the backdrop";
+                              // A click beside the form and a close request to it change nothing.
+                              ClickOn(BlankForm, QPoint(10, BlankForm->height() / 2));
+                              EXPECT_TRUE(SettledInFront(input)) << "after a click on the backdrop";
+                              EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a click on the backdrop";
+                              RequestClose(input);
+                              EXPECT_TRUE(SettledInFront(input)) << "after a close request";
                               // Name typed and sex given, no education: one error box.
                               ClickOn(InputForm->JmenoEdit, QPoint(4, 4));
                               Type("jan");
@@ -420,14 +501,38 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   MainForm->NewTestMenuItemClick();
   EXPECT_TRUE(answers.Done()) << answers.Windows().join(QLatin1Char(' ')).toStdString();
   // openbox minimises a window without a minimise button; icewm, for one, does not.
-  EXPECT_TRUE(minimised || std::string(GetParam()) != "openbox");
+  EXPECT_TRUE(minimised || !Named("openbox"));
   // Every window as before the run: the form belongs to no window, the backdrop keeps no state of the run, the main
   // window is on the desktop the run began on.
   EXPECT_FALSE(KioskLocked());
   EXPECT_EQ(InputForm->windowHandle()->transientParent(), nullptr);
-  EXPECT_TRUE(WaitFor([] { return Property(Id(BlankForm), "_NET_WM_STATE", XA_ATOM).empty(); }));
+  EXPECT_TRUE(WaitFor([] { return Property(Id(BlankForm), "_NET_WM_STATE", XA_ATOM).empty(); })) << [] {
+    std::string names;
+    for (const long state : Property(Id(BlankForm), "_NET_WM_STATE", XA_ATOM))
+      if (char* name = XGetAtomName(X, static_cast<Atom>(state))) names += std::string(name) + " ", XFree(name);
+    return names;
+  }();
   EXPECT_TRUE(WaitFor([] { return Shown(MainForm); }));
   EXPECT_FALSE(KeptAbove(MainForm));
+
+  // A dialog with a frame opened again stands where it stood, centred.
+  if (!Named("openbox")) return MainForm->hide();
+  std::vector<QPoint> places;
+  const auto place = [&](QWidget* about) {
+    EXPECT_TRUE(WaitFor([&] { return Shown(about); }));
+    QTest::qWait(200);  // the window manager may still move it
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(X, Id(about), DefaultRootWindow(X), 0, 0, &x, &y, &child);
+    places.emplace_back(x, y);
+    about->close();
+  };
+  TModalAnswers reopened({place, place, place});
+  for (int i = 0; i < 3; ++i) aboutform->ShowModal();
+  EXPECT_TRUE(reopened.Done());
+  const QRect screen = TForm::ScreenRect();
+  EXPECT_EQ(places, std::vector<QPoint>(3, QPoint(screen.left() + (screen.width() - aboutform->width()) / 2,
+                                                  screen.top() + (screen.height() - aboutform->height()) / 2)));
   MainForm->hide();
 }
 

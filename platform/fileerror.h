@@ -1,6 +1,6 @@
 #pragma once
 // The numbered codes of a failed file step (EInOutError, recordfile.h) and
-// the Czech cause that an error box gives for each. Codes that are not named
+// the Czech causes that the system's messages give for each. Codes that are not named
 // here are the operating system's error numbers (see InOutErrorCode).
 #include <string>
 
@@ -16,3 +16,8 @@ inline constexpr int ecDiskFull = 101;        // "Disk full"
 // "disk je plný", ..., or "chyba vstupu/výstupu <code>" for a code without a
 // cause of its own.
 std::string FileErrorCause(int code);
+
+// Why the result file the respondent chose could not be saved, in the
+// respondent's words (UTF-8): "zvolená složka neexistuje", "na disku není
+// dost místa", ...; empty for a code without such words.
+std::string SaveFileErrorCause(int code);

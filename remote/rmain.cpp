@@ -8,6 +8,7 @@
 #include "correct.h"
 #include "datetime.h"
 #include "dialogs.h"
+#include "fileerror.h"
 #include "finish.h"
 #include "help.h"
 #include "input.h"
@@ -26,16 +27,8 @@ namespace {
 // Why a result file could not be written, in the respondent's words.
 QString SaveFailureCause(const std::exception& error) {
   if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
-    switch (io->ErrorCode) {
-      case ecFileNotFound:
-        return QStringLiteral("zvolená složka neexistuje");
-      case ecInvalidFilename:
-        return QStringLiteral("název souboru není platný");
-      case ecAccessDenied:
-        return QStringLiteral("do zvolené složky nebo souboru nelze zapisovat");
-      case ecDiskFull:
-        return QStringLiteral("na disku není dost místa");
-    }
+    const std::string cause = SaveFileErrorCause(io->ErrorCode);
+    if (!cause.empty()) return QString::fromStdString(cause);
   }
   // The file chosen is the database file, which no save may replace (framework_record.h).
   if (dynamic_cast<const EDatabaseError*>(&error)) return QStringLiteral("jde o soubor databáze probandů");

@@ -13,4 +13,8 @@ TEST(FileError, CodesKeepTheirNumbersAndNameTheirCauseInCzech) {
   EXPECT_EQ(FileErrorCause(ecDiskFull), "disk je plný");
   EXPECT_EQ(FileErrorCause(ecReadBeyondEnd), "chyba vstupu/výstupu 100");
   EXPECT_EQ(FileErrorCause(1005), "chyba vstupu/výstupu 1005");
+  // The respondent's words for a result file that cannot be saved; none for the rest.
+  EXPECT_EQ(SaveFileErrorCause(ecAccessDenied), "do zvolené složky nebo souboru nelze zapisovat");
+  EXPECT_EQ(SaveFileErrorCause(ecTooManyOpenFiles), "");
+  EXPECT_EQ(SaveFileErrorCause(1005), "");
 }

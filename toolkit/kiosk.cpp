@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -162,6 +163,15 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         }
         backdropUnmapped_ = !exposed;
       }
+      return false;
+    }
+    // A window manager that moves the backdrop (a drag with a modifier key
+    // held) would uncover part of the desktop: it is put back over every
+    // monitor once it has been moved.
+    if (type == QEvent::Move) {
+      if (watched == Backdrop && Backdrop->isVisible() && !backdropUnmapped_ && !Backdrop->isMinimized() &&
+          Backdrop->geometry() != Backdrop->screen()->virtualGeometry())
+        kiosk_x11::SpanAllMonitors(display_, Backdrop->winId(), spanned_);
       return false;
     }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&

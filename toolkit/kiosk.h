@@ -6,9 +6,9 @@
 // the run that covers the desktop (SetKioskBackdrop). While the lock holds
 // the backdrop is a plain top-level window that takes no keyboard input, full
 // screen across every monitor (asked again whenever the window manager takes
-// that away), on every virtual desktop and left out of task lists and
-// pagers, and every other window of the run
-// belongs to it (is transient for it, through the window it was opened
+// that away, and put back over them when it is moved), on every virtual
+// desktop and left out of task lists and pagers, and every other window of
+// the run belongs to it (is transient for it, through the window it was opened
 // from): by the window manager's own rules the run's windows then stay above
 // the backdrop and the backdrop above the desktop's panels and the windows
 // already on the screen when the lock began (the counsellor's main window),

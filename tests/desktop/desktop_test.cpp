@@ -218,10 +218,26 @@ bool Shown(QWidget* w) {
   return Shown(Id(w));
 }
 
-// Place in the window manager's stacking order, bottom first; -1 when not there.
+// The windows a window holds, bottom first, and the window that holds it.
+std::vector<Window> Children(Window w, Window* parent = nullptr) {
+  Window root = 0, up = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> list;
+  if (XQueryTree(X, w, &root, &up, &children, &count)) list.assign(children, children + count);
+  if (children) XFree(children);
+  if (parent) *parent = up;
+  return list;
+}
+
+// Place in the stacking order of the screen (the window managers' frames around the windows), bottom first, as it
+// is seen: a window manager's own list may keep the order in which it raised them; -1 when not on the screen.
 long Level(QWidget* w) {
-  const std::vector<long> order = Property(DefaultRootWindow(X), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-  const auto at = std::ranges::find(order, static_cast<long>(Id(w)));
+  Window top = Id(w), parent = 0;
+  while (Children(top, &parent), parent && parent != DefaultRootWindow(X)) top = parent;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(X, top, &a) || a.map_state != IsViewable) return -1;
+  const std::vector<Window> order = Children(DefaultRootWindow(X));
+  const auto at = std::ranges::find(order, top);
   return at == order.end() ? -1 : at - order.begin();
 }
 
@@ -265,6 +281,25 @@ void ClickOn(QWidget* control, QPoint at) {
   const QPoint p = control->mapToGlobal(at);
   XTestFakeMotionEvent(X, -1, p.x(), p.y(), CurrentTime);
   for (const Bool down : {True, False}) XTestFakeButtonEvent(X, 1, down, CurrentTime);
+  XFlush(X);
+}
+
+// A drag with the Alt key held down from one point of the screen to another,
+// as window managers move a window by any point of it.
+void AltDrag(QPoint from, QPoint to) {
+  const KeyCode alt = XKeysymToKeycode(X, XK_Alt_L);
+  XTestFakeKeyEvent(X, alt, True, CurrentTime);
+  XTestFakeMotionEvent(X, -1, from.x(), from.y(), CurrentTime);
+  XTestFakeButtonEvent(X, 1, True, CurrentTime);
+  XFlush(X);
+  for (int step = 1; step <= 10; ++step) {
+    const QPoint p = from + (to - from) * step / 10;
+    XTestFakeMotionEvent(X, -1, p.x(), p.y(), CurrentTime);
+    XFlush(X);
+    QTest::qWait(20);
+  }
+  XTestFakeButtonEvent(X, 1, False, CurrentTime);
+  XTestFakeKeyEvent(X, alt, False, CurrentTime);
   XFlush(X);
 }
 
@@ -395,8 +430,10 @@ class DesktopLockUnder : public GuiTest, public ::testing::WithParamInterface<TD
     for (const char* program : GetParam().Needs)
       if (!Installed(program)) GTEST_SKIP() << program << " is needed for this desktop test";
     if (Named("i3"))
-      GTEST_SKIP() << "i3 does not yet keep the form in front of the full-screen backdrop through a whole run, and "
-                      "stretches no full-screen window over several monitors";
+      GTEST_SKIP() << "i3 does not yet keep the run's windows in front of the backdrop reliably: it ends the "
+                      "backdrop's full screen whenever a window of the run is activated, and the backdrop, floated "
+                      "as a window on every desktop, can come above them when full screen is asked again; on two "
+                      "monitors it makes a window full screen on one only";
     wm_ = StartWindowManager(GetParam());
     if (!wm_) GTEST_SKIP() << GetParam().Name << " did not start";
     InitFrameworkTables();
@@ -463,6 +500,11 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                               ClickOn(BlankForm, QPoint(10, BlankForm->height() / 2));
                               EXPECT_TRUE(SettledInFront(input)) << "after a click on the backdrop";
                               EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a click on the backdrop";
+                              // Dragged with Alt, as window managers move a window: it stays over every monitor.
+                              AltDrag(BlankForm->mapToGlobal(QPoint(10, BlankForm->height() / 2)),
+                                      BlankForm->mapToGlobal(QPoint(400, BlankForm->height() / 2 + 200)));
+                              EXPECT_TRUE(SettledInFront(input)) << "after a drag on the backdrop";
+                              EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a drag on the backdrop";
                               RequestClose(input);
                               EXPECT_TRUE(SettledInFront(input)) << "after a close request";
                               // Name typed and sex given, no education: one error box.
@@ -479,13 +521,17 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                               // focus.
                               minimised = Minimise(box);
                               EXPECT_TRUE(WaitFor([&] { return InFront(box) && Shown(InputForm); }));
-                              // Another program takes the focus: the box takes it back.
+                              // Another program takes the focus: the box takes it back. i3 shows no new window
+                              // of another program over a full-screen window, so there it never gets the focus.
                               const Window other =
                                   XCreateSimpleWindow(X, DefaultRootWindow(X), 10, 10, 200, 150, 0, 0, 0);
                               XMapWindow(X, other);
-                              EXPECT_TRUE(WaitFor([&] { return Shown(other); }));
-                              XSetInputFocus(X, other, RevertToParent, CurrentTime);
-                              EXPECT_EQ(Focus(), other);
+                              const bool otherShown = WaitFor([&] { return Shown(other); });
+                              EXPECT_TRUE(otherShown || Named("i3"));
+                              if (otherShown) {
+                                XSetInputFocus(X, other, RevertToParent, CurrentTime);
+                                EXPECT_EQ(Focus(), other);
+                              }
                               EXPECT_TRUE(WaitFor([&] { return Focus() == Id(box); }));
                               XDestroyWindow(X, other);
                               PressBoxButton(box, QMessageBox::Ok);

@@ -106,33 +106,29 @@ std::int32_t ScanId(std::int32_t running, std::int32_t storedId) {
   return running < storedId ? NextId(storedId) : running;
 }
 
+// Fills buffer[done..size) with `read` (getrandom or read(2)), going on after
+// interruptions and short reads; returns the errno that stopped it, or 0.
+template <typename TRead>
+int FillFrom(TRead read, unsigned char* buffer, std::size_t size, std::size_t& done) {
+  while (done < size) {
+    const ssize_t n = read(buffer + done, size - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      return n == 0 ? EIO : errno;
+  }
+  return 0;
+}
+
 // Fills `buffer` from the kernel's random source. A kernel without getrandom
 // (or a sandbox that forbids it) still has /dev/urandom, the same source;
 // when neither gives bytes, the record gets no identifier at all.
 void SystemRandomBytes(unsigned char* buffer, std::size_t size) {
   std::size_t done = 0;
-  int error = 0;
-  while (done < size) {
-    const ssize_t n = ::getrandom(buffer + done, size - done, 0);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      error = n == 0 ? EIO : errno;
-      break;
-    }
-  }
-  if (done < size && (error == ENOSYS || error == EPERM)) {
+  int error = FillFrom([](void* at, std::size_t n) { return ::getrandom(at, n, 0); }, buffer, size, done);
+  if (error == ENOSYS || error == EPERM) {
     const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    error = fd < 0 ? errno : 0;
-    while (fd >= 0 && done < size) {
-      const ssize_t n = ::read(fd, buffer + done, size - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n == 0 || errno != EINTR) {
-        error = n == 0 ? EIO : errno;
-        break;
-      }
-    }
+    error = fd < 0 ? errno : FillFrom([fd](void* at, std::size_t n) { return ::read(fd, at, n); }, buffer, size, done);
     if (fd >= 0) ::close(fd);
   }
   if (done < size)

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "textcodec.h"
 
@@ -15,9 +18,33 @@ QWidget* BoxOwner() {
   return QApplication::activeWindow();
 }
 
+// A message box stands centred over the window it belongs to (on the screen
+// when it belongs to none) at every showing, by its own area, as the windows
+// centred at each showing do (CentredIn). The toolkit's own placement takes
+// off a frame guessed from the other windows, while a window manager places
+// a window that has not been shown yet by its own area: the box stood a title
+// bar's height too high.
+class TMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // the box takes its final size here
+    if (event->spontaneous()) return;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect place = CentredIn(owner ? owner->geometry() : TForm::ScreenRect(), size());
+    // Kept on the screen, as the toolkit keeps it, when its owner is partly off it.
+    const QRect screen = (owner ? owner->screen() : this->screen())->availableGeometry();
+    place.moveLeft(std::max(screen.left(), std::min(place.left(), screen.right() + 1 - width())));
+    place.moveTop(std::max(screen.top(), std::min(place.top(), screen.bottom() + 1 - height())));
+    setGeometry(place);
+  }
+};
+
 TModalResult Box(QMessageBox::Icon icon, const char* caption, const QString& text, QMessageBox::StandardButtons buttons,
                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
-  QMessageBox box(icon, QString::fromUtf8(caption), text, buttons, BoxOwner());
+  TMessageBox box(icon, QString::fromUtf8(caption), text, buttons, BoxOwner());
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   // A name or a file name is shown as typed, never read as markup.
   box.setTextFormat(Qt::PlainText);

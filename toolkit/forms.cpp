@@ -157,12 +157,12 @@ QRect TForm::ScreenRect() {
 }
 
 void TForm::CentreOnScreen() {
-  // The window's own area, placed as such: the frame that a window manager
-  // adds around it is known only once it has been shown, and a place that
-  // counted it would differ between the first showing and the next ones.
-  const QRect screen = ScreenRect();
-  setGeometry(QRect(
-      QPoint(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2), size()));
+  setGeometry(CentredIn(ScreenRect(), size()));
+}
+
+QRect CentredIn(const QRect& area, const QSize& size) {
+  return QRect(
+      QPoint(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2), size);
 }
 
 bool IsCtrlJ(int key, Qt::KeyboardModifiers shift) {

@@ -88,6 +88,11 @@ class TForm : public QDialog {
 // windows: J with the Control key alone (neither Shift nor Alt).
 bool IsCtrlJ(int key, Qt::KeyboardModifiers shift);
 
+// A window's own area of that size centred in `area`: (area - size) div 2 on
+// both axes. The window manager's frame is left out, as it is known only once
+// a window has been shown, so the place is the same at every showing.
+QRect CentredIn(const QRect& area, const QSize& size);
+
 // Creates a window once, stores it in its global instance and runs its
 // FormCreate. FreeForms() deletes every window so created, last first, and
 // clears its global instance; the program calls it before the application ends.

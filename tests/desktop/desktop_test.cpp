@@ -30,6 +30,7 @@
 
 #include "about.h"
 #include "blank.h"
+#include "dialogs.h"
 #include "framework.h"
 #include "gui_driver.h"
 #include "input.h"
@@ -561,24 +562,27 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   EXPECT_TRUE(WaitFor([] { return Shown(MainForm); }));
   EXPECT_FALSE(KeptAbove(MainForm));
 
-  // A dialog with a frame opened again stands where it stood, centred.
+  // A dialog with a frame opened again stands where it stood, centred, and so does a message box over it.
   if (!Named("openbox")) return MainForm->hide();
-  std::vector<QPoint> places;
-  const auto place = [&](QWidget* about) {
-    EXPECT_TRUE(WaitFor([&] { return Shown(about); }));
+  std::vector<QRect> places;  // the about dialog's, then the box's, at each showing
+  const auto place = [&](QWidget* w) {
+    EXPECT_TRUE(WaitFor([&] { return Shown(w); }));
     QTest::qWait(200);  // the window manager may still move it
     Window child = 0;
     int x = 0, y = 0;
-    XTranslateCoordinates(X, Id(about), DefaultRootWindow(X), 0, 0, &x, &y, &child);
-    places.emplace_back(x, y);
-    about->close();
+    XTranslateCoordinates(X, Id(w), DefaultRootWindow(X), 0, 0, &x, &y, &child);
+    places.emplace_back(QPoint(x, y), w->size());
+    if (w == aboutform) ShowInformation(QStringLiteral("Informace"));
+    w->close();
   };
-  TModalAnswers reopened({place, place, place});
+  TModalAnswers reopened(std::vector<TModalAnswers::Step>(6, place));
   for (int i = 0; i < 3; ++i) aboutform->ShowModal();
   EXPECT_TRUE(reopened.Done());
-  const QRect screen = TForm::ScreenRect();
-  EXPECT_EQ(places, std::vector<QPoint>(3, QPoint(screen.left() + (screen.width() - aboutform->width()) / 2,
-                                                  screen.top() + (screen.height() - aboutform->height()) / 2)));
+  EXPECT_EQ(places.size(), 6u);
+  for (std::size_t i = 0; i + 1 < places.size(); i += 2) {
+    EXPECT_EQ(places[i], Centred(aboutform->width(), aboutform->height())) << "showing " << i / 2 + 1;
+    EXPECT_EQ(places[i + 1], CentredIn(places[i], places[i + 1].size())) << "box at showing " << i / 2 + 1;
+  }
   MainForm->hide();
 }
 

@@ -106,7 +106,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         kiosk_x11::PutOnDesktop(display_, id, kept.Window->isVisible() ? virtualDesktop_ : -1);
         // Some window managers note every desktop as a state of the window.
         if (!kept.Window->isVisible()) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_STICKY"});
-        if (IsBackdrop(kept)) kept.Window->setWindowState(kept.Window->windowState() & ~Qt::WindowFullScreen);
+        if (IsBackdrop(kept))
+          kept.Window->setWindowState(kept.Window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
         ReleaseRunWindow(kept.Window);
       }
       // The windows from before the run as they were, also when the window
@@ -334,6 +335,9 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     const bool backdrop = IsBackdrop(kept);
     if (backdrop) kiosk_x11::SetStates(display_, id, add, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     if (backdrop && !kept.Above && !add) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_FULLSCREEN"});
+    // A window manager may also maximise a window as large as the screen when it takes it on.
+    if (backdrop && !add)
+      kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
     if (kept.Above) kiosk_x11::SetStates(display_, id, add, {"_NET_WM_STATE_ABOVE"});
     if (backdrop && !add) kiosk_x11::KeepAboveDocks(display_, id, false);
   }

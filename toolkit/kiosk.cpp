@@ -152,13 +152,16 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     // the window manager unmaps it (another virtual desktop put on the screen,
     // which some window managers then bring the run to): taken when the
     // backdrop comes on the screen. The backdrop asks to cover the screen
-    // then as well: a window manager takes such requests only once it has
-    // the window, and one that applies its own placement after taking a
-    // window would move a window that came to it full screen.
+    // and to be on every virtual desktop then as well: a window manager takes
+    // such requests only once it has the window (a wish written on a window
+    // it has not taken yet may be ignored), and one that applies its own
+    // placement after taking a window would move a window that came to it
+    // full screen.
     if (type == QEvent::Expose) {
       if (Backdrop && watched == Backdrop->windowHandle()) {
         const bool exposed = Backdrop->windowHandle()->isExposed();
         if (exposed && backdropUnmapped_) {
+          kiosk_x11::PutOnDesktop(display_, Backdrop->winId(), kiosk_x11::AllDesktops);
           CoverScreen();
           HoldKeyboard();
         }

@@ -285,6 +285,24 @@ void ClickOn(QWidget* control, QPoint at) {
   XFlush(X);
 }
 
+// A click on a control as above, and true once the control has had it. A window manager that takes
+// every click first (to raise the window clicked) hands it on in its own time, which keys typed at
+// once may overtake.
+bool ClickedOn(QWidget* control, QPoint at) {
+  struct TReleaseSeen : QObject {
+    bool Seen = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      Seen |= event->type() == QEvent::MouseButtonRelease;
+      return false;
+    }
+  } release;
+  control->installEventFilter(&release);
+  ClickOn(control, at);
+  const bool seen = WaitFor([&] { return release.Seen; });
+  control->removeEventFilter(&release);
+  return seen;
+}
+
 // A drag with the Alt key held down from one point of the screen to another,
 // as window managers move a window by any point of it.
 void AltDrag(QPoint from, QPoint to) {
@@ -509,7 +527,7 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                               RequestClose(input);
                               EXPECT_TRUE(SettledInFront(input)) << "after a close request";
                               // Name typed and sex given, no education: one error box.
-                              ClickOn(InputForm->JmenoEdit, QPoint(4, 4));
+                              EXPECT_TRUE(ClickedOn(InputForm->JmenoEdit, QPoint(4, 4)));
                               Type("jan");
                               EXPECT_TRUE(WaitFor([] { return InputForm->JmenoEdit->text() == QLatin1String("jan"); }));
                               InputForm->PohlaviComboBox->setCurrentIndex(0);

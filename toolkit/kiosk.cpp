@@ -72,6 +72,11 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     qApp->installEventFilter(this);
     virtualDesktop_ = kiosk_x11::CurrentDesktop(display_);
     spanned_ = kiosk_x11::FullScreenCoversAllMonitors(display_);
+    // A window manager that can neither stretch full screen over several
+    // monitors nor keep a window above the others: the backdrop is full screen
+    // on the monitor of the run's windows, every other monitor gets a cover.
+    coverEach_ = !spanned_ && !kiosk_x11::Supported(display_, "_NET_WM_STATE_ABOVE");
+    spanned_ = spanned_ || coverEach_;
     // The windows already on the screen (the counsellor's main window) are not
     // the run's: they stay behind the backdrop for the whole run.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -119,6 +124,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       }
       kiosk_x11::SuspendScreenSaver(display_, false);
     }
+    HideCovers();
     kept_.clear();
     outside_.clear();
     owners_.clear();
@@ -137,11 +143,20 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // no request to activate that window follows (a window manager that keeps
   // full screen only the window it focuses and what belongs to that window
   // ends the backdrop's full screen on such a request).
+  // Full screen taken away from the backdrop on the screen is asked for
+  // again. The window's own states are read as each change arrives: a window
+  // manager that ends full screen at once when a window of the run is
+  // activated (as the program does for every modal window it shows) may have
+  // done so before the program reads the change that made it full screen,
+  // and the program then hears of no change at all.
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
+    if (spanned_ && BackdropShown() && !backdropUnmapped_ && !Backdrop->isMinimized() &&
+        kiosk_x11::StateTakenAway(display_, message, Backdrop->internalWinId(), "_NET_WM_STATE_FULLSCREEN"))
+      CoverScreen();
     const kiosk_x11::TRequest request = kiosk_x11::WindowManagerRequest(display_, message);
-    return request == kiosk_x11::TRequest::Close || (request == kiosk_x11::TRequest::TakeFocus && Backdrop &&
-                                                     kiosk_x11::RequestWindow(message) == Backdrop->internalWinId());
+    return request == kiosk_x11::TRequest::Close ||
+           (request == kiosk_x11::TRequest::TakeFocus && Covering(kiosk_x11::RequestWindow(message)));
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -178,7 +193,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         type != QEvent::WindowStateChange)
       return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !w->isWindow() || IsOutside(w)) return false;
+    if (!w || !w->isWindow() || IsOutside(w) || std::count(covers_.begin(), covers_.end(), w)) return false;
     // Showing and hiding by the window system (minimising) is no new showing.
     if (event->spontaneous() && (type == QEvent::Show || type == QEvent::Hide)) return false;
     switch (type) {
@@ -200,17 +215,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         // A window of the run minimised (its own button, or the window manager
         // minimising it with the window it belongs to) comes back at once.
         if (w->isVisible() && w->windowState().testFlag(Qt::WindowMinimized)) recover_.start(0);
-        if (w == Backdrop && w->isVisible() && spanned_) {
-          // Full screen: stretched over every monitor. A window manager that
-          // lets only the window with the focus, or what it holds, stay full
-          // screen takes the backdrop's full screen away when a window of the
-          // run is activated: asked for again, as the backdrop takes no focus
-          // the window manager leaves the keys where they are.
-          if (w->windowState().testFlag(Qt::WindowFullScreen))
-            Spread();
-          else if (!w->windowState().testFlag(Qt::WindowMinimized))
-            CoverScreen();
-        }
+        // Full screen: stretched over every monitor.
+        if (w == Backdrop && w->isVisible() && spanned_ && w->windowState().testFlag(Qt::WindowFullScreen)) Spread();
         break;
       default:
         break;
@@ -289,6 +295,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         handle->setMinimumSize(w->size());
         handle->setMaximumSize(w->size());
       }
+      if (coverEach_) w->setGeometry(QGuiApplication::primaryScreen()->geometry());
       SetKeptStates({w, !spanned_}, true);
       backdropUnmapped_ = true;
       return;
@@ -316,6 +323,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     QWindow* handle = w->windowHandle();
     if (!handle) return;
     if (handle->flags() != w->windowFlags()) handle->setFlags(w->windowFlags());
+    if (w == Backdrop) HideCovers();
     handle->setMinimumSize(w->minimumSize());
     handle->setMaximumSize(w->maximumSize());
     for (auto it = owners_.begin(); it != owners_.end(); ++it)
@@ -324,6 +332,37 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         owners_.erase(it);
         return;
       }
+  }
+
+  // The backdrop (or a cover) by its window: it takes no keyboard input.
+  bool Covering(unsigned long id) const {
+    return (Backdrop && Backdrop->internalWinId() == id) ||
+           std::ranges::any_of(covers_, [&](const QWidget* c) { return c && c->internalWinId() == id; });
+  }
+
+  // A full-screen cover as dark as the backdrop on every monitor beside the
+  // backdrop's, shown once the backdrop is on the screen (so that the window
+  // manager puts the backdrop where the run's windows are), on every virtual
+  // desktop and left out of task lists and pagers. Shown full screen from the
+  // start and as large as its monitor, a window is put on that monitor.
+  void ShowCovers() {
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (screen == QGuiApplication::primaryScreen()) continue;
+      auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+      covers_.emplace_back(cover);
+      cover->setPalette(Backdrop->palette());
+      cover->setAutoFillBackground(true);
+      cover->setScreen(screen);
+      cover->setGeometry(screen->geometry());
+      kiosk_x11::PutOnDesktop(display_, cover->winId(), kiosk_x11::AllDesktops);
+      kiosk_x11::SetStates(display_, cover->winId(), true, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+      cover->showFullScreen();
+    }
+  }
+  void HideCovers() {
+    for (const QPointer<QWidget>& cover : covers_)
+      if (cover) cover->hide(), cover->deleteLater();
+    covers_.clear();
   }
 
   // The window-manager states the lock gives a window of the run, added or
@@ -343,6 +382,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // made it full screen (Spread); a backdrop that cannot be stretched full
   // screen is placed over all monitors at once.
   void CoverScreen() {
+    if (coverEach_ && covers_.empty()) ShowCovers();
     if (spanned_) kiosk_x11::SetStates(display_, Backdrop->winId(), true, {"_NET_WM_STATE_FULLSCREEN"});
     Spread();
   }
@@ -509,7 +549,9 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<TKept> kept_;
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
-  bool spanned_ = true;            // a full-screen window covers every monitor
+  bool spanned_ = true;     // a full-screen window covers every monitor (stretched, or with the covers)
+  bool coverEach_ = false;  // every monitor beside the backdrop's has a cover of its own
+  std::vector<QPointer<QWidget>> covers_;
   bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;

@@ -429,11 +429,6 @@ class DesktopLockUnder : public GuiTest, public ::testing::WithParamInterface<TD
     if (!desktopStarted) GTEST_SKIP() << "Xvfb is needed for the desktop tests";
     for (const char* program : GetParam().Needs)
       if (!Installed(program)) GTEST_SKIP() << program << " is needed for this desktop test";
-    if (Named("i3"))
-      GTEST_SKIP() << "i3 does not yet keep the run's windows in front of the backdrop reliably: it ends the "
-                      "backdrop's full screen whenever a window of the run is activated, and the backdrop, floated "
-                      "as a window on every desktop, can come above them when full screen is asked again; on two "
-                      "monitors it makes a window full screen on one only";
     wm_ = StartWindowManager(GetParam());
     if (!wm_) GTEST_SKIP() << GetParam().Name << " did not start";
     InitFrameworkTables();
@@ -560,6 +555,9 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   }();
   EXPECT_TRUE(WaitFor([] { return Shown(MainForm); }));
   EXPECT_FALSE(KeptAbove(MainForm));
+  // Nothing of the backdrop's colour is left on any monitor.
+  EXPECT_TRUE(
+      WaitFor([] { return std::ranges::none_of(EdgePoints(), [](QPoint p) { return Pixel(p) == 0x202020; }); }));
 
   // A dialog with a frame opened again stands where it stood, centred.
   if (!Named("openbox")) return MainForm->hide();

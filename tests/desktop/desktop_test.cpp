@@ -495,11 +495,14 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                               ClickOn(BlankForm, QPoint(10, BlankForm->height() / 2));
                               EXPECT_TRUE(SettledInFront(input)) << "after a click on the backdrop";
                               EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a click on the backdrop";
-                              // Dragged with Alt, as window managers move a window: it stays over every monitor.
-                              AltDrag(BlankForm->mapToGlobal(QPoint(10, BlankForm->height() / 2)),
-                                      BlankForm->mapToGlobal(QPoint(400, BlankForm->height() / 2 + 200)));
-                              EXPECT_TRUE(SettledInFront(input)) << "after a drag on the backdrop";
-                              EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a drag on the backdrop";
+                              // Dragged with Alt on each monitor, as window managers move a window: it stays
+                              // over every monitor.
+                              for (const QScreen* screen : QGuiApplication::screens()) {
+                                const QRect g = screen->geometry();
+                                AltDrag(QPoint(g.left() + 10, g.center().y()), g.center() + QPoint(0, 200));
+                                EXPECT_TRUE(SettledInFront(input)) << "after a drag on the backdrop";
+                                EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a drag on the backdrop";
+                              }
                               RequestClose(input);
                               EXPECT_TRUE(SettledInFront(input)) << "after a close request";
                               // Name typed and sex given, no education: one error box.

@@ -130,6 +130,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     owners_.clear();
     recoverTries_ = 0;
     holdTries_ = 0;
+    fullScreenAsks_ = 0;
     display_ = nullptr;
     AllowScreenSaver();
   }
@@ -143,17 +144,21 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // no request to activate that window follows (a window manager that keeps
   // full screen only the window it focuses and what belongs to that window
   // ends the backdrop's full screen on such a request).
-  // Full screen taken away from the backdrop on the screen is asked for
-  // again. The window's own states are read as each change arrives: a window
-  // manager that ends full screen at once when a window of the run is
-  // activated (as the program does for every modal window it shows) may have
-  // done so before the program reads the change that made it full screen,
-  // and the program then hears of no change at all.
+  // Full screen taken away from the backdrop on the screen is asked for again
+  // (a few times in a row, should the window manager refuse it), read from the
+  // window's own states at each change: a window manager may end it when a
+  // window of the run is activated (as the program does for each modal window
+  // it shows) before the program has read the change that made it full screen.
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
-    if (spanned_ && BackdropShown() && !backdropUnmapped_ && !Backdrop->isMinimized() &&
-        kiosk_x11::StateTakenAway(display_, message, Backdrop->internalWinId(), "_NET_WM_STATE_FULLSCREEN"))
-      CoverScreen();
+    if (spanned_ && BackdropShown() && !backdropUnmapped_ && !Backdrop->isMinimized())
+      if (const std::optional<bool> full =
+              kiosk_x11::StateAfterChange(display_, message, Backdrop->internalWinId(), "_NET_WM_STATE_FULLSCREEN")) {
+        if (*full)
+          fullScreenAsks_ = 0;
+        else if (++fullScreenAsks_ < kRecoverTries)
+          CoverScreen();
+      }
     const kiosk_x11::TRequest request = kiosk_x11::WindowManagerRequest(display_, message);
     return request == kiosk_x11::TRequest::Close ||
            (request == kiosk_x11::TRequest::TakeFocus && Covering(kiosk_x11::RequestWindow(message)));
@@ -340,11 +345,10 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
            std::ranges::any_of(covers_, [&](const QWidget* c) { return c && c->internalWinId() == id; });
   }
 
-  // A full-screen cover as dark as the backdrop on every monitor beside the
-  // backdrop's, shown once the backdrop is on the screen (so that the window
-  // manager puts the backdrop where the run's windows are), on every virtual
-  // desktop and left out of task lists and pagers. Shown full screen from the
-  // start and as large as its monitor, a window is put on that monitor.
+  // A full-screen cover as dark as the backdrop on every other monitor, on every
+  // virtual desktop and left out of task lists and pagers: shown full screen and
+  // as large as its monitor, a window is put there. Shown after the backdrop, so
+  // that the window manager puts the backdrop where the run's windows are.
   void ShowCovers() {
     for (QScreen* screen : QGuiApplication::screens()) {
       if (screen == QGuiApplication::primaryScreen()) continue;
@@ -558,6 +562,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   QTimer recover_;
   int recoverTries_ = 0;
   int holdTries_ = 0;
+  int fullScreenAsks_ = 0;  // full screen asked for again since the window manager last granted it
   std::vector<QPointer<QWidget>> pendingAbove_;
   bool reviewPosted_ = false;
   bool popupClosed_ = false;

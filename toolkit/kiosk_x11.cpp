@@ -164,13 +164,13 @@ unsigned long RequestWindow(const void* event) {
   return static_cast<const xcb_client_message_event_t*>(event)->window;
 }
 
-bool StateTakenAway(Display* display, const void* event, unsigned long window, const char* state) {
+std::optional<bool> StateAfterChange(Display* display, const void* event, unsigned long window, const char* state) {
   const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
   if ((notify->response_type & 0x7F) != XCB_PROPERTY_NOTIFY || notify->window != window ||
       notify->atom != AtomOf(display, "_NET_WM_STATE"))
-    return false;
+    return std::nullopt;
   return std::ranges::count(Items(display, window, "_NET_WM_STATE", XA_ATOM),
-                            static_cast<long>(AtomOf(display, state))) == 0;
+                            static_cast<long>(AtomOf(display, state))) > 0;
 }
 
 unsigned long TransientFor(Display* display, unsigned long window) {

@@ -3,6 +3,7 @@
 // X server. Kept apart from the Qt code because Xlib's macros clash with Qt's
 // names. Every call ignores what the server answers.
 #include <initializer_list>
+#include <optional>
 
 struct _XDisplay;
 
@@ -41,9 +42,9 @@ void KeepAboveDocks(_XDisplay* display, unsigned long window, bool above);
 enum class TRequest { Other, Close, TakeFocus };
 TRequest WindowManagerRequest(_XDisplay* display, const void* event);
 unsigned long RequestWindow(const void* event);
-// true when a raw event of the program (an xcb event) says that the
-// window-manager states of `window` changed and `state` is not among them.
-bool StateTakenAway(_XDisplay* display, const void* event, unsigned long window, const char* state);
+// Whether `state` is among the window-manager states of `window` when a raw
+// event of the program (an xcb event) says that they changed; none for any other event.
+std::optional<bool> StateAfterChange(_XDisplay* display, const void* event, unsigned long window, const char* state);
 // The window a window is transient for (0 for none); setting 0 takes the property away.
 unsigned long TransientFor(_XDisplay* display, unsigned long window);
 void SetTransientFor(_XDisplay* display, unsigned long window, unsigned long owner);

@@ -72,6 +72,11 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     qApp->installEventFilter(this);
     virtualDesktop_ = kiosk_x11::CurrentDesktop(display_);
     spanned_ = kiosk_x11::FullScreenCoversAllMonitors(display_);
+    // A window manager that can neither stretch full screen over several
+    // monitors nor keep a window above the others: the backdrop is full screen
+    // on the monitor of the run's windows, every other monitor gets a cover.
+    coverEach_ = !spanned_ && !kiosk_x11::Supported(display_, "_NET_WM_STATE_ABOVE");
+    spanned_ = spanned_ || coverEach_;
     // The windows already on the screen (the counsellor's main window) are not
     // the run's: they stay behind the backdrop for the whole run.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -120,11 +125,13 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       }
       kiosk_x11::SuspendScreenSaver(display_, false);
     }
+    HideCovers();
     kept_.clear();
     outside_.clear();
     owners_.clear();
     recoverTries_ = 0;
     holdTries_ = 0;
+    fullScreenAsks_ = 0;
     display_ = nullptr;
     AllowScreenSaver();
   }
@@ -138,11 +145,24 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // no request to activate that window follows (a window manager that keeps
   // full screen only the window it focuses and what belongs to that window
   // ends the backdrop's full screen on such a request).
+  // Full screen taken away from the backdrop on the screen is asked for again
+  // (a few times in a row, should the window manager refuse it), read from the
+  // window's own states at each change: a window manager may end it when a
+  // window of the run is activated (as the program does for each modal window
+  // it shows) before the program has read the change that made it full screen.
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
+    if (spanned_ && BackdropShown() && !backdropUnmapped_ && !Backdrop->isMinimized())
+      if (const std::optional<bool> full =
+              kiosk_x11::StateAfterChange(display_, message, Backdrop->internalWinId(), "_NET_WM_STATE_FULLSCREEN")) {
+        if (*full)
+          fullScreenAsks_ = 0;
+        else if (++fullScreenAsks_ < kRecoverTries)
+          CoverScreen();
+      }
     const kiosk_x11::TRequest request = kiosk_x11::WindowManagerRequest(display_, message);
-    return request == kiosk_x11::TRequest::Close || (request == kiosk_x11::TRequest::TakeFocus && Backdrop &&
-                                                     kiosk_x11::RequestWindow(message) == Backdrop->internalWinId());
+    return request == kiosk_x11::TRequest::Close ||
+           (request == kiosk_x11::TRequest::TakeFocus && Covering(kiosk_x11::RequestWindow(message)));
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -182,7 +202,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         type != QEvent::WindowStateChange)
       return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !w->isWindow() || IsOutside(w)) return false;
+    if (!w || !w->isWindow() || IsOutside(w) || std::count(covers_.begin(), covers_.end(), w)) return false;
     // Showing and hiding by the window system (minimising) is no new showing.
     if (event->spontaneous() && (type == QEvent::Show || type == QEvent::Hide)) return false;
     switch (type) {
@@ -204,17 +224,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         // A window of the run minimised (its own button, or the window manager
         // minimising it with the window it belongs to) comes back at once.
         if (w->isVisible() && w->windowState().testFlag(Qt::WindowMinimized)) recover_.start(0);
-        if (w == Backdrop && w->isVisible() && spanned_) {
-          // Full screen: stretched over every monitor. A window manager that
-          // lets only the window with the focus, or what it holds, stay full
-          // screen takes the backdrop's full screen away when a window of the
-          // run is activated: asked for again, as the backdrop takes no focus
-          // the window manager leaves the keys where they are.
-          if (w->windowState().testFlag(Qt::WindowFullScreen))
-            Spread();
-          else if (!w->windowState().testFlag(Qt::WindowMinimized))
-            CoverScreen();
-        }
+        // Full screen: stretched over every monitor.
+        if (w == Backdrop && w->isVisible() && spanned_ && w->windowState().testFlag(Qt::WindowFullScreen)) Spread();
         break;
       default:
         break;
@@ -293,6 +304,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         handle->setMinimumSize(w->size());
         handle->setMaximumSize(w->size());
       }
+      if (coverEach_) w->setGeometry(QGuiApplication::primaryScreen()->geometry());
       SetKeptStates({w, !spanned_}, true);
       backdropUnmapped_ = true;
       return;
@@ -320,6 +332,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     QWindow* handle = w->windowHandle();
     if (!handle) return;
     if (handle->flags() != w->windowFlags()) handle->setFlags(w->windowFlags());
+    if (w == Backdrop) HideCovers();
     handle->setMinimumSize(w->minimumSize());
     handle->setMaximumSize(w->maximumSize());
     for (auto it = owners_.begin(); it != owners_.end(); ++it)
@@ -328,6 +341,36 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         owners_.erase(it);
         return;
       }
+  }
+
+  // The backdrop (or a cover) by its window: it takes no keyboard input.
+  bool Covering(unsigned long id) const {
+    return (Backdrop && Backdrop->internalWinId() == id) ||
+           std::ranges::any_of(covers_, [&](const QWidget* c) { return c && c->internalWinId() == id; });
+  }
+
+  // A full-screen cover as dark as the backdrop on every other monitor, on every
+  // virtual desktop and left out of task lists and pagers: shown full screen and
+  // as large as its monitor, a window is put there. Shown after the backdrop, so
+  // that the window manager puts the backdrop where the run's windows are.
+  void ShowCovers() {
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (screen == QGuiApplication::primaryScreen()) continue;
+      auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+      covers_.emplace_back(cover);
+      cover->setPalette(Backdrop->palette());
+      cover->setAutoFillBackground(true);
+      cover->setScreen(screen);
+      cover->setGeometry(screen->geometry());
+      kiosk_x11::PutOnDesktop(display_, cover->winId(), kiosk_x11::AllDesktops);
+      kiosk_x11::SetStates(display_, cover->winId(), true, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+      cover->showFullScreen();
+    }
+  }
+  void HideCovers() {
+    for (const QPointer<QWidget>& cover : covers_)
+      if (cover) cover->hide(), cover->deleteLater();
+    covers_.clear();
   }
 
   // The window-manager states the lock gives a window of the run, added or
@@ -350,6 +393,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // made it full screen (Spread); a backdrop that cannot be stretched full
   // screen is placed over all monitors at once.
   void CoverScreen() {
+    if (coverEach_ && covers_.empty()) ShowCovers();
     if (spanned_) kiosk_x11::SetStates(display_, Backdrop->winId(), true, {"_NET_WM_STATE_FULLSCREEN"});
     Spread();
   }
@@ -516,13 +560,16 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<TKept> kept_;
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
-  bool spanned_ = true;            // a full-screen window covers every monitor
+  bool spanned_ = true;     // a full-screen window covers every monitor (stretched, or with the covers)
+  bool coverEach_ = false;  // every monitor beside the backdrop's has a cover of its own
+  std::vector<QPointer<QWidget>> covers_;
   bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;
   QTimer recover_;
   int recoverTries_ = 0;
   int holdTries_ = 0;
+  int fullScreenAsks_ = 0;  // full screen asked for again since the window manager last granted it
   std::vector<QPointer<QWidget>> pendingAbove_;
   bool reviewPosted_ = false;
   bool popupClosed_ = false;

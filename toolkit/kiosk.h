@@ -16,7 +16,9 @@
 // desktop it began on is on the screen again and every window is as before.
 // A window manager that cannot stretch a full-screen window over several
 // monitors keeps the backdrop, as large as all monitors together, above the
-// other windows instead.
+// other windows instead; one that cannot keep a window above the others
+// either has the backdrop full screen on the monitor of the run's windows and
+// a cover as dark as the backdrop full screen on every other monitor.
 // Without a backdrop the run's windows are kept above the panels instead.
 // The window manager's close command (a frame's close button, a task list's
 // "Close") closes no window of the program while the lock holds.

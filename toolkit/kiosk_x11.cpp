@@ -111,10 +111,13 @@ std::vector<XRRMonitorInfo> Monitors(Display* display) {
 
 }  // namespace
 
+bool Supported(Display* display, const char* name) {
+  return std::ranges::count(Items(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM),
+                            static_cast<long>(AtomOf(display, name))) > 0;
+}
+
 bool FullScreenCoversAllMonitors(Display* display) {
-  return Monitors(display).size() <= 1 ||
-         std::ranges::count(Items(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM),
-                            static_cast<long>(AtomOf(display, "_NET_WM_FULLSCREEN_MONITORS"))) > 0;
+  return Monitors(display).size() <= 1 || Supported(display, "_NET_WM_FULLSCREEN_MONITORS");
 }
 
 void SpanAllMonitors(Display* display, unsigned long window, bool fullScreen) {
@@ -159,6 +162,15 @@ TRequest WindowManagerRequest(Display* display, const void* event) {
 
 unsigned long RequestWindow(const void* event) {
   return static_cast<const xcb_client_message_event_t*>(event)->window;
+}
+
+std::optional<bool> StateAfterChange(Display* display, const void* event, unsigned long window, const char* state) {
+  const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
+  if ((notify->response_type & 0x7F) != XCB_PROPERTY_NOTIFY || notify->window != window ||
+      notify->atom != AtomOf(display, "_NET_WM_STATE"))
+    return std::nullopt;
+  return std::ranges::count(Items(display, window, "_NET_WM_STATE", XA_ATOM),
+                            static_cast<long>(AtomOf(display, state))) > 0;
 }
 
 unsigned long TransientFor(Display* display, unsigned long window) {

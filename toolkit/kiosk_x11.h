@@ -3,6 +3,7 @@
 // X server. Kept apart from the Qt code because Xlib's macros clash with Qt's
 // names. Every call ignores what the server answers.
 #include <initializer_list>
+#include <optional>
 
 struct _XDisplay;
 
@@ -23,6 +24,8 @@ void PutOnDesktop(_XDisplay* display, unsigned long window, long desktop);
 // true when a full-screen window can cover every monitor: there is only one,
 // or the window manager can stretch a full-screen window over several.
 bool FullScreenCoversAllMonitors(_XDisplay* display);
+// true when the window manager says it supports a hint or state ("_NET_WM_STATE_ABOVE", ...).
+bool Supported(_XDisplay* display, const char* name);
 // Asks the window manager to stretch a full-screen window over every monitor
 // (`fullScreen`, where FullScreenCoversAllMonitors), or else to place and size
 // a window over all of them.
@@ -39,6 +42,9 @@ void KeepAboveDocks(_XDisplay* display, unsigned long window, bool above);
 enum class TRequest { Other, Close, TakeFocus };
 TRequest WindowManagerRequest(_XDisplay* display, const void* event);
 unsigned long RequestWindow(const void* event);
+// Whether `state` is among the window-manager states of `window` when a raw
+// event of the program (an xcb event) says that they changed; none for any other event.
+std::optional<bool> StateAfterChange(_XDisplay* display, const void* event, unsigned long window, const char* state);
 // The window a window is transient for (0 for none); setting 0 takes the property away.
 unsigned long TransientFor(_XDisplay* display, unsigned long window);
 void SetTransientFor(_XDisplay* display, unsigned long window, unsigned long owner);

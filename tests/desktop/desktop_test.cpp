@@ -448,11 +448,6 @@ class DesktopLockUnder : public GuiTest, public ::testing::WithParamInterface<TD
     if (!desktopStarted) GTEST_SKIP() << "Xvfb is needed for the desktop tests";
     for (const char* program : GetParam().Needs)
       if (!Installed(program)) GTEST_SKIP() << program << " is needed for this desktop test";
-    if (Named("i3"))
-      GTEST_SKIP() << "i3 does not yet keep the run's windows in front of the backdrop reliably: it ends the "
-                      "backdrop's full screen whenever a window of the run is activated, and the backdrop, floated "
-                      "as a window on every desktop, can come above them when full screen is asked again; on two "
-                      "monitors it makes a window full screen on one only";
     wm_ = StartWindowManager(GetParam());
     if (!wm_) GTEST_SKIP() << GetParam().Name << " did not start";
     InitFrameworkTables();
@@ -519,11 +514,14 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
                               ClickOn(BlankForm, QPoint(10, BlankForm->height() / 2));
                               EXPECT_TRUE(SettledInFront(input)) << "after a click on the backdrop";
                               EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a click on the backdrop";
-                              // Dragged with Alt, as window managers move a window: it stays over every monitor.
-                              AltDrag(BlankForm->mapToGlobal(QPoint(10, BlankForm->height() / 2)),
-                                      BlankForm->mapToGlobal(QPoint(400, BlankForm->height() / 2 + 200)));
-                              EXPECT_TRUE(SettledInFront(input)) << "after a drag on the backdrop";
-                              EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a drag on the backdrop";
+                              // Dragged with Alt on each monitor, as window managers move a window: it stays
+                              // over every monitor.
+                              for (const QScreen* screen : QGuiApplication::screens()) {
+                                const QRect g = screen->geometry();
+                                AltDrag(QPoint(g.left() + 10, g.center().y()), g.center() + QPoint(0, 200));
+                                EXPECT_TRUE(SettledInFront(input)) << "after a drag on the backdrop";
+                                EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << "after a drag on the backdrop";
+                              }
                               RequestClose(input);
                               EXPECT_TRUE(SettledInFront(input)) << "after a close request";
                               // Name typed and sex given, no education: one error box.
@@ -579,6 +577,9 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   }();
   EXPECT_TRUE(WaitFor([] { return Shown(MainForm); }));
   EXPECT_FALSE(KeptAbove(MainForm));
+  // Nothing of the backdrop's colour is left on any monitor.
+  EXPECT_TRUE(
+      WaitFor([] { return std::ranges::none_of(EdgePoints(), [](QPoint p) { return Pixel(p) == 0x202020; }); }));
 
   // A dialog with a frame opened again stands where it stood, centred, and so does a message box over it.
   if (!Named("openbox")) return MainForm->hide();

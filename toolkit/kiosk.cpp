@@ -106,7 +106,10 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         kiosk_x11::PutOnDesktop(display_, id, kept.Window->isVisible() ? virtualDesktop_ : -1);
         // Some window managers note every desktop as a state of the window.
         if (!kept.Window->isVisible()) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_STICKY"});
-        if (IsBackdrop(kept)) kept.Window->setWindowState(kept.Window->windowState() & ~Qt::WindowFullScreen);
+        if (IsBackdrop(kept)) {
+          kept.Window->setWindowState(kept.Window->windowState() & ~Qt::WindowFullScreen);
+          SetTakesFocus(kept.Window, true);
+        }
         ReleaseRunWindow(kept.Window);
       }
       // The windows from before the run as they were, also when the window
@@ -116,6 +119,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         if (outside.Window->isMinimized() && !outside.State.testFlag(Qt::WindowMinimized))
           kiosk_x11::Restore(display_, outside.Window->winId());
         if (outside.Group) kiosk_x11::SetTransientFor(display_, outside.Window->winId(), outside.Group);
+        SetTakesFocus(outside.Window, true);
+        if (outside.Leader) kiosk_x11::SetGroupLeader(display_, outside.Window->winId(), outside.Leader);
       }
       kiosk_x11::SuspendScreenSaver(display_, false);
     }
@@ -233,17 +238,32 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> Window;
     Qt::WindowStates State;  // as it was when the lock began
     unsigned long Group;     // the window it was transient for when it belonged to the whole program, else 0
+    unsigned long Leader;    // the leader of the group of windows it belonged to, else 0
   };
 
   // A window from before the run. A dialog that belongs to no window belongs
   // to the whole program (transient for its group), and window managers keep
   // such a window above every other window of the program, the backdrop
-  // included: it belongs to none for the run.
+  // included; some lift every window of the group with a modal window of the
+  // run: for the run it belongs to no window and to no group, and takes no focus.
   void KeepOutside(QWidget* w) {
     const unsigned long id = w->winId();
     const unsigned long group = w->windowHandle()->transientParent() ? 0 : kiosk_x11::TransientFor(display_, id);
     if (group) kiosk_x11::SetTransientFor(display_, id, 0);
-    outside_.push_back({w, w->windowState(), group});
+    SetTakesFocus(w, false);
+    outside_.push_back({w, w->windowState(), group, kiosk_x11::SetGroupLeader(display_, id, id)});
+  }
+
+  // Whether the window manager may give a window the keyboard focus: while
+  // the lock holds, neither the backdrop nor a window from before the run
+  // (when a window of the run closes, a window manager passes the focus on to
+  // the window it belongs to or to the topmost window that takes it; one that
+  // keeps a full-screen window above its panels only while that window has the
+  // focus drops the backdrop once the focus leaves it again).
+  void SetTakesFocus(QWidget* w, bool takes) {
+    QWindow* handle = w->windowHandle();
+    handle->setFlags(takes ? w->windowFlags() : handle->flags() | Qt::WindowDoesNotAcceptFocus);
+    kiosk_x11::SetTakesFocus(display_, w->winId(), takes);
   }
 
   static bool IsRunWindow(const QWidget* w) {
@@ -281,7 +301,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     kiosk_x11::PutOnDesktop(display_, w->winId(), kiosk_x11::AllDesktops);
     if (w == Backdrop) {
       handle->setTransientParent(nullptr);
-      handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::WindowDoesNotAcceptFocus);
+      handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window);
+      SetTakesFocus(w, false);
       // Not stretched full screen, the backdrop keeps the size of all monitors
       // together: a window of one fixed size is placed, not fitted into a
       // tiling window manager's layout.

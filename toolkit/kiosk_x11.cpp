@@ -204,6 +204,31 @@ void PutOnDesktop(Display* display, unsigned long window, long desktop) {
   XFlush(display);
 }
 
+void SetTakesFocus(Display* display, unsigned long window, bool takes) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  std::vector<Atom> list;
+  if (XGetWMProtocols(display, window, &protocols, &count) && protocols) list.assign(protocols, protocols + count);
+  if (protocols) XFree(protocols);
+  const Atom takeFocus = AtomOf(display, "WM_TAKE_FOCUS");
+  std::erase(list, takeFocus);
+  if (takes) list.push_back(takeFocus);
+  XSetWMProtocols(display, window, list.data(), static_cast<int>(list.size()));
+  XFlush(display);
+}
+
+unsigned long SetGroupLeader(Display* display, unsigned long window, unsigned long leader) {
+  XWMHints* hints = XGetWMHints(display, window);
+  if (!hints) return 0;
+  const unsigned long before = (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+  hints->flags |= WindowGroupHint;
+  hints->window_group = leader;
+  XSetWMHints(display, window, hints);
+  XFree(hints);
+  XFlush(display);
+  return before;
+}
+
 void Restore(Display* display, unsigned long window) {
   XMapWindow(display, window);
   XFlush(display);

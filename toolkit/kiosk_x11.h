@@ -48,6 +48,13 @@ void Raise(_XDisplay* display, unsigned long window);
 long CurrentDesktop(_XDisplay* display);
 // Asks the window manager to put a virtual desktop on the screen, unless it is there already.
 void ShowDesktop(_XDisplay* display, long desktop);
+// Whether the window manager may offer a window the keyboard focus
+// (WM_TAKE_FOCUS among its protocols); a window that takes no keyboard input
+// and is offered none is one that the window manager never focuses.
+void SetTakesFocus(_XDisplay* display, unsigned long window, bool takes);
+// Makes `leader` the leader of a window's group (the window itself: a group
+// of its own); returns the leader it had, 0 for none.
+unsigned long SetGroupLeader(_XDisplay* display, unsigned long window, unsigned long leader);
 // Asks the window manager to show a minimised window again.
 void Restore(_XDisplay* display, unsigned long window);
 // Gives the keyboard focus to a window of the program, when it is on the screen.

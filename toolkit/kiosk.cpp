@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     kept_.clear();
     outside_.clear();
     owners_.clear();
+    unplaced_.clear();
     recoverTries_ = 0;
     holdTries_ = 0;
     display_ = nullptr;
@@ -177,6 +179,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       if (watched == Backdrop && Backdrop->isVisible() && !backdropUnmapped_ && !Backdrop->isMinimized() &&
           Backdrop->geometry() != Backdrop->screen()->virtualGeometry())
         kiosk_x11::SpanAllMonitors(display_, Backdrop->winId(), spanned_);
+      if (event->spontaneous()) PlaceAsAsked(watched);
       return false;
     }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&
@@ -314,6 +317,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       backdropUnmapped_ = true;
       return;
     }
+    if (std::find(unplaced_.begin(), unplaced_.end(), w) == unplaced_.end()) unplaced_.emplace_back(w);
     QWindow* owner = handle->transientParent();
     if (BackdropShown() && (!owner || IsOutsideWindow(owner))) {
       owners_.push_back({w, owner});
@@ -339,12 +343,22 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     if (handle->flags() != w->windowFlags()) handle->setFlags(w->windowFlags());
     handle->setMinimumSize(w->minimumSize());
     handle->setMaximumSize(w->maximumSize());
+    std::erase(unplaced_, w);
     for (auto it = owners_.begin(); it != owners_.end(); ++it)
       if (it->Window == w) {
         if (Backdrop && handle->transientParent() == Backdrop->windowHandle()) handle->setTransientParent(it->Owner);
         owners_.erase(it);
         return;
       }
+  }
+
+  // A window manager may place a new window by rules of its own rather than
+  // where the window asked to stand (away from the windows on the screen, even
+  // those behind the backdrop): a window of the run that it moves elsewhere
+  // after it was shown is asked there once more.
+  void PlaceAsAsked(QObject* watched) {
+    const auto it = std::find(unplaced_.begin(), unplaced_.end(), watched);
+    if (it != unplaced_.end() && kiosk_x11::PlaceAsAsked(display_, (*it)->winId())) unplaced_.erase(it);
   }
 
   // The window-manager states the lock gives a window of the run, added or
@@ -530,7 +544,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<TKept> kept_;
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
-  bool spanned_ = true;            // a full-screen window covers every monitor
+  std::vector<QPointer<QWidget>> unplaced_;  // windows of the run shown and not yet placed by the window manager
+  bool spanned_ = true;                      // a full-screen window covers every monitor
   bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;

@@ -55,6 +55,10 @@ void SetTakesFocus(_XDisplay* display, unsigned long window, bool takes);
 // Makes `leader` the leader of a window's group (the window itself: a group
 // of its own); returns the leader it had, 0 for none.
 unsigned long SetGroupLeader(_XDisplay* display, unsigned long window, unsigned long leader);
+// Asks the window manager once more to put a window where it asked to stand
+// when it was mapped (the place in its size hints), unless it stands there;
+// true when it asked.
+bool PlaceAsAsked(_XDisplay* display, unsigned long window);
 // Asks the window manager to show a minimised window again.
 void Restore(_XDisplay* display, unsigned long window);
 // Gives the keyboard focus to a window of the program, when it is on the screen.

@@ -185,6 +185,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&
         type != QEvent::WindowStateChange)
       return false;
+    if (type == QEvent::Show && watched->isWindowType()) GiveToBackdrop(watched);
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isWindow() || IsOutside(w)) return false;
     // Showing and hiding by the window system (minimising) is no new showing.
@@ -320,8 +321,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     if (std::find(unplaced_.begin(), unplaced_.end(), w) == unplaced_.end()) unplaced_.emplace_back(w);
     QWindow* owner = handle->transientParent();
     if (BackdropShown() && (!owner || IsOutsideWindow(owner))) {
-      owners_.push_back({w, owner});
-      handle->setTransientParent(Backdrop->windowHandle());
+      owners_.push_back({w, owner});  // given to the backdrop once placed (GiveToBackdrop)
     } else if (owner && IsOutsideWindow(owner)) {
       handle->setTransientParent(nullptr);
     }
@@ -333,6 +333,16 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     flags |= Qt::CustomizeWindowHint;
     flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     if (flags != handle->flags()) handle->setFlags(flags);
+  }
+
+  // A dialog that belongs to no window is placed over the window it is
+  // transient for when it is shown, so a window of the run is given to the
+  // backdrop only once placed (the middle of a backdrop over several monitors
+  // lies where two of them meet), still before it reaches the window manager.
+  void GiveToBackdrop(QObject* window) {
+    for (const TOwned& owned : owners_)
+      if (owned.Window && owned.Window->windowHandle() == window && BackdropShown())
+        owned.Window->windowHandle()->setTransientParent(Backdrop->windowHandle());
   }
 
   // A window of the run as it was before it was shown: its own buttons again,

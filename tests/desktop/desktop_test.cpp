@@ -35,6 +35,7 @@
 #include "input.h"
 #include "kiosk.h"
 #include "main.h"
+#include "resultfile.h"
 #include "translation.h"
 
 // Xlib last: its macros clash with Qt's names.
@@ -310,6 +311,12 @@ void Type(const char* keys) {
   XFlush(X);
 }
 
+// A key pressed on the keyboard, through the X server.
+void Press(KeySym key) {
+  for (const Bool down : {True, False}) XTestFakeKeyEvent(X, XKeysymToKeycode(X, key), down, CurrentTime);
+  XFlush(X);
+}
+
 // Notes that a window of the program was minimised (the window manager
 // minimises a window together with the windows it belongs to or owns).
 struct TMinimiseSeen : QObject {
@@ -579,6 +586,42 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   const QRect screen = TForm::ScreenRect();
   EXPECT_EQ(places, std::vector<QPoint>(3, QPoint(screen.left() + (screen.width() - aboutform->width()) / 2,
                                                   screen.top() + (screen.height() - aboutform->height()) / 2)));
+  MainForm->hide();
+}
+
+// The result file kept at the end of a run on a computer without the database, the program's window from before the
+// run on the screen: Escape in the save dialog, No to the question whether to go on without the result, the dialog
+// again, Escape, Yes. Each stands centred over that window (its monitor), in front of the backdrop with the keys, and
+// the backdrop covers every monitor.
+TEST_P(DesktopLockUnder, ResultSaveDialogAndItsQuestionStayCentredInFrontOfTheBackdrop) {
+  MainForm->ShowCentred();
+  ASSERT_TRUE(WaitFor([] { return Shown(MainForm); }));
+  const QPoint centre = MainForm->geometry().center();
+  XTestFakeMotionEvent(X, -1, centre.x(), centre.y(), CurrentTime);  // a box without an owner opens on its screen
+  const auto inFront = [&](QWidget* w, KeySym key) {
+    EXPECT_TRUE(SettledInFront(w)) << w->windowTitle().toStdString();
+    EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << w->windowTitle().toStdString();
+    EXPECT_LE((w->geometry().center() - centre).manhattanLength(), 60)
+        << w->windowTitle().toStdString() << " at " << w->x() << "," << w->y();
+    if (key) Press(key);
+  };
+  TModalAnswers answers(
+      {[&](QWidget* save) { inFront(save, XK_Escape); }, [&](QWidget* question) { inFront(question, XK_Return); },
+       [&](QWidget* save) { inFront(save, XK_Escape); },
+       [&](QWidget* question) {
+         inFront(question, 0);
+         PressBoxButton(question, QMessageBox::Yes);
+       }},
+      30000);
+  {
+    const TKioskLock lock;
+    const TBackdrop backdrop;
+    TResultSaveDialog dialog(QStringLiteral("SaveDialog"));
+    EXPECT_FALSE(SaveResultFileAsked(dialog, MainForm, TResultRecord{}, QStringLiteral("jan.zvr"),
+                                     QStringLiteral("Opravdu chcete pokračovat BEZ ULOŽENÍ výsledků?"),
+                                     [](const std::exception&, const QString&) {}));
+  }
+  EXPECT_TRUE(answers.Done()) << answers.Windows().join(QLatin1Char(' ')).toStdString();
   MainForm->hide();
 }
 

@@ -109,7 +109,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         if (!kept.Window->isVisible()) kiosk_x11::SetStates(display_, id, false, {"_NET_WM_STATE_STICKY"});
         if (IsBackdrop(kept)) {
           kept.Window->setWindowState(kept.Window->windowState() & ~Qt::WindowFullScreen);
-          SetTakesFocus(kept.Window, true);
+          kiosk_x11::SetTakesFocus(display_, id, true);
         }
         ReleaseRunWindow(kept.Window);
       }
@@ -120,7 +120,6 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         if (outside.Window->isMinimized() && !outside.State.testFlag(Qt::WindowMinimized))
           kiosk_x11::Restore(display_, outside.Window->winId());
         if (outside.Group) kiosk_x11::SetTransientFor(display_, outside.Window->winId(), outside.Group);
-        SetTakesFocus(outside.Window, true);
         if (outside.Leader) kiosk_x11::SetGroupLeader(display_, outside.Window->winId(), outside.Leader);
       }
       kiosk_x11::SuspendScreenSaver(display_, false);
@@ -249,25 +248,12 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // to the whole program (transient for its group), and window managers keep
   // such a window above every other window of the program, the backdrop
   // included; some lift every window of the group with a modal window of the
-  // run: for the run it belongs to no window and to no group, and takes no focus.
+  // run: for the run it belongs to no window and to no group.
   void KeepOutside(QWidget* w) {
     const unsigned long id = w->winId();
     const unsigned long group = w->windowHandle()->transientParent() ? 0 : kiosk_x11::TransientFor(display_, id);
     if (group) kiosk_x11::SetTransientFor(display_, id, 0);
-    SetTakesFocus(w, false);
     outside_.push_back({w, w->windowState(), group, kiosk_x11::SetGroupLeader(display_, id, id)});
-  }
-
-  // Whether the window manager may give a window the keyboard focus: while
-  // the lock holds, neither the backdrop nor a window from before the run
-  // (when a window of the run closes, a window manager passes the focus on to
-  // the window it belongs to or to the topmost window that takes it; one that
-  // keeps a full-screen window above its panels only while that window has the
-  // focus drops the backdrop once the focus leaves it again).
-  void SetTakesFocus(QWidget* w, bool takes) {
-    QWindow* handle = w->windowHandle();
-    handle->setFlags(takes ? w->windowFlags() : handle->flags() | Qt::WindowDoesNotAcceptFocus);
-    kiosk_x11::SetTakesFocus(display_, w->winId(), takes);
   }
 
   static bool IsRunWindow(const QWidget* w) {
@@ -305,8 +291,12 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     kiosk_x11::PutOnDesktop(display_, w->winId(), kiosk_x11::AllDesktops);
     if (w == Backdrop) {
       handle->setTransientParent(nullptr);
-      handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window);
-      SetTakesFocus(w, false);
+      handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::WindowDoesNotAcceptFocus);
+      // Nor is it offered the focus: when a window of the run closes, a window
+      // manager passes the focus on to the window it belongs to, and one that
+      // keeps a full-screen window above its panels only while that window has
+      // the focus drops the backdrop as soon as the next window takes it.
+      kiosk_x11::SetTakesFocus(display_, w->winId(), false);
       // Not stretched full screen, the backdrop keeps the size of all monitors
       // together: a window of one fixed size is placed, not fitted into a
       // tiling window manager's layout.
@@ -554,8 +544,9 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<TKept> kept_;
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
-  std::vector<QPointer<QWidget>> unplaced_;  // windows of the run shown and not yet placed by the window manager
-  bool spanned_ = true;                      // a full-screen window covers every monitor
+  // The windows of the run shown and not yet placed by the window manager.
+  std::vector<QPointer<QWidget>> unplaced_;
+  bool spanned_ = true;            // a full-screen window covers every monitor
   bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;

@@ -33,6 +33,7 @@
 #include "framework.h"
 #include "gui_driver.h"
 #include "input.h"
+#include "intro.h"
 #include "kiosk.h"
 #include "main.h"
 #include "resultfile.h"
@@ -591,23 +592,27 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
 
 // The result file kept at the end of a run on a computer without the database, the program's window from before the
 // run on the screen: Escape in the save dialog, No to the question whether to go on without the result, the dialog
-// again, Escape, Yes. Each stands centred over that window (its monitor), in front of the backdrop with the keys, and
+// again, Escape, Yes. Each stands centred over that window on its monitor, in front of the backdrop with the keys, and
 // the backdrop covers every monitor.
 TEST_P(DesktopLockUnder, ResultSaveDialogAndItsQuestionStayCentredInFrontOfTheBackdrop) {
-  MainForm->ShowCentred();
+  // Placed in the middle of the first monitor before it is shown, as the remote program places its window.
+  const QPoint centre = TForm::ScreenRect().center();
+  MainForm->move(centre - MainForm->rect().center());
+  MainForm->show();
   ASSERT_TRUE(WaitFor([] { return Shown(MainForm); }));
-  const QPoint centre = MainForm->geometry().center();
-  XTestFakeMotionEvent(X, -1, centre.x(), centre.y(), CurrentTime);  // a box without an owner opens on its screen
+  XTestFakeMotionEvent(X, -1, centre.x(), centre.y(), CurrentTime);  // a box without an owner opens on its monitor
   const auto inFront = [&](QWidget* w, KeySym key) {
     EXPECT_TRUE(SettledInFront(w)) << w->windowTitle().toStdString();
     EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << w->windowTitle().toStdString();
-    EXPECT_LE((w->geometry().center() - centre).manhattanLength(), 60)
+    // Over the window it belongs to, else on its monitor, within the frame that the toolkit allows for.
+    const QPoint middle = w->parentWidget() ? w->parentWidget()->geometry().center() : centre;
+    EXPECT_LE((w->geometry().center() - middle).manhattanLength(), 100)
         << w->windowTitle().toStdString() << " at " << w->x() << "," << w->y();
     if (key) Press(key);
   };
   TModalAnswers answers(
-      {[&](QWidget* save) { inFront(save, XK_Escape); }, [&](QWidget* question) { inFront(question, XK_Return); },
-       [&](QWidget* save) { inFront(save, XK_Escape); },
+      {[](QWidget* intro) { PressCtrlJ(intro); }, [&](QWidget* save) { inFront(save, XK_Escape); },
+       [&](QWidget* question) { inFront(question, XK_Return); }, [&](QWidget* save) { inFront(save, XK_Escape); },
        [&](QWidget* question) {
          inFront(question, 0);
          PressBoxButton(question, QMessageBox::Yes);
@@ -616,6 +621,8 @@ TEST_P(DesktopLockUnder, ResultSaveDialogAndItsQuestionStayCentredInFrontOfTheBa
   {
     const TKioskLock lock;
     const TBackdrop backdrop;
+    IntroForm->UseSplashPages();
+    IntroForm->ShowModal();  // the last window of the run before the result is kept
     TResultSaveDialog dialog(QStringLiteral("SaveDialog"));
     EXPECT_FALSE(SaveResultFileAsked(dialog, MainForm, TResultRecord{}, QStringLiteral("jan.zvr"),
                                      QStringLiteral("Opravdu chcete pokračovat BEZ ULOŽENÍ výsledků?"),

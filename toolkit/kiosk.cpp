@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
         if (outside.Window->isMinimized() && !outside.State.testFlag(Qt::WindowMinimized))
           kiosk_x11::Restore(display_, outside.Window->winId());
         if (outside.Group) kiosk_x11::SetTransientFor(display_, outside.Window->winId(), outside.Group);
+        if (outside.Leader) kiosk_x11::SetGroupLeader(display_, outside.Window->winId(), outside.Leader);
       }
       kiosk_x11::SuspendScreenSaver(display_, false);
     }
@@ -129,6 +131,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     kept_.clear();
     outside_.clear();
     owners_.clear();
+    unplaced_.clear();
     recoverTries_ = 0;
     holdTries_ = 0;
     fullScreenAsks_ = 0;
@@ -196,11 +199,13 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       if (watched == Backdrop && Backdrop->isVisible() && !backdropUnmapped_ && !Backdrop->isMinimized() &&
           Backdrop->geometry() != Backdrop->screen()->virtualGeometry())
         kiosk_x11::SpanAllMonitors(display_, Backdrop->winId(), spanned_);
+      if (event->spontaneous()) PlaceAsAsked(watched);
       return false;
     }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&
         type != QEvent::WindowStateChange)
       return false;
+    if (type == QEvent::Show && watched->isWindowType()) GiveToBackdrop(watched);
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isWindow() || IsOutside(w) || std::count(covers_.begin(), covers_.end(), w)) return false;
     // Showing and hiding by the window system (minimising) is no new showing.
@@ -248,17 +253,19 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> Window;
     Qt::WindowStates State;  // as it was when the lock began
     unsigned long Group;     // the window it was transient for when it belonged to the whole program, else 0
+    unsigned long Leader;    // the leader of the group of windows it belonged to, else 0
   };
 
   // A window from before the run. A dialog that belongs to no window belongs
   // to the whole program (transient for its group), and window managers keep
   // such a window above every other window of the program, the backdrop
-  // included: it belongs to none for the run.
+  // included; some lift every window of the group with a modal window of the
+  // run: for the run it belongs to no window and to no group.
   void KeepOutside(QWidget* w) {
     const unsigned long id = w->winId();
     const unsigned long group = w->windowHandle()->transientParent() ? 0 : kiosk_x11::TransientFor(display_, id);
     if (group) kiosk_x11::SetTransientFor(display_, id, 0);
-    outside_.push_back({w, w->windowState(), group});
+    outside_.push_back({w, w->windowState(), group, kiosk_x11::SetGroupLeader(display_, id, id)});
   }
 
   static bool IsRunWindow(const QWidget* w) {
@@ -309,10 +316,10 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       backdropUnmapped_ = true;
       return;
     }
+    if (std::find(unplaced_.begin(), unplaced_.end(), w) == unplaced_.end()) unplaced_.emplace_back(w);
     QWindow* owner = handle->transientParent();
     if (BackdropShown() && (!owner || IsOutsideWindow(owner))) {
-      owners_.push_back({w, owner});
-      handle->setTransientParent(Backdrop->windowHandle());
+      owners_.push_back({w, owner});  // given to the backdrop once placed (GiveToBackdrop)
     } else if (owner && IsOutsideWindow(owner)) {
       handle->setTransientParent(nullptr);
     }
@@ -326,6 +333,16 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     if (flags != handle->flags()) handle->setFlags(flags);
   }
 
+  // A dialog that belongs to no window is placed over the window it is
+  // transient for when it is shown, so a window of the run is given to the
+  // backdrop only once placed (the middle of a backdrop over several monitors
+  // lies where two of them meet), still before it reaches the window manager.
+  void GiveToBackdrop(QObject* window) {
+    for (const TOwned& owned : owners_)
+      if (owned.Window && owned.Window->windowHandle() == window && BackdropShown())
+        owned.Window->windowHandle()->setTransientParent(Backdrop->windowHandle());
+  }
+
   // A window of the run as it was before it was shown: its own buttons again,
   // and the window it belonged to, for a showing after the run.
   void ReleaseRunWindow(QWidget* w) {
@@ -335,6 +352,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     if (w == Backdrop) HideCovers();
     handle->setMinimumSize(w->minimumSize());
     handle->setMaximumSize(w->maximumSize());
+    std::erase(unplaced_, w);
     for (auto it = owners_.begin(); it != owners_.end(); ++it)
       if (it->Window == w) {
         if (Backdrop && handle->transientParent() == Backdrop->windowHandle()) handle->setTransientParent(it->Owner);
@@ -371,6 +389,15 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     for (const QPointer<QWidget>& cover : covers_)
       if (cover) cover->hide(), cover->deleteLater();
     covers_.clear();
+  }
+
+  // A window manager may place a new window by rules of its own rather than
+  // where the window asked to stand (away from the windows on the screen, even
+  // those behind the backdrop): a window of the run that it moves elsewhere
+  // after it was shown is asked there once more.
+  void PlaceAsAsked(QObject* watched) {
+    const auto it = std::find(unplaced_.begin(), unplaced_.end(), watched);
+    if (it != unplaced_.end() && kiosk_x11::PlaceAsAsked(display_, (*it)->winId())) unplaced_.erase(it);
   }
 
   // The window-manager states the lock gives a window of the run, added or
@@ -560,6 +587,8 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<TKept> kept_;
   std::vector<TOutside> outside_;
   std::vector<TOwned> owners_;
+  // The windows of the run shown and not yet placed by the window manager.
+  std::vector<QPointer<QWidget>> unplaced_;
   bool spanned_ = true;     // a full-screen window covers every monitor (stretched, or with the covers)
   bool coverEach_ = false;  // every monitor beside the backdrop's has a cover of its own
   std::vector<QPointer<QWidget>> covers_;

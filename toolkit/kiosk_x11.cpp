@@ -216,6 +216,37 @@ void PutOnDesktop(Display* display, unsigned long window, long desktop) {
   XFlush(display);
 }
 
+unsigned long SetGroupLeader(Display* display, unsigned long window, unsigned long leader) {
+  XWMHints* hints = XGetWMHints(display, window);
+  if (!hints) return 0;
+  const unsigned long before = (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+  hints->flags |= WindowGroupHint;
+  hints->window_group = leader;
+  XSetWMHints(display, window, hints);
+  XFree(hints);
+  XFlush(display);
+  return before;
+}
+
+bool PlaceAsAsked(Display* display, unsigned long window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(display, window, &hints, &supplied) || !(hints.flags & (USPosition | PPosition))) return false;
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) return false;
+  // The place asked is that of the window's own corner under static gravity, else that of its frame's.
+  if (!(hints.flags & PWinGravity) || hints.win_gravity != StaticGravity) {
+    const std::vector<long> frame =
+        Items(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // left, right, top, bottom
+    if (frame.size() == 4) x -= static_cast<int>(frame[0]), y -= static_cast<int>(frame[2]);
+  }
+  if (x == hints.x && y == hints.y) return false;
+  XMoveWindow(display, window, hints.x, hints.y);
+  XFlush(display);
+  return true;
+}
+
 void Restore(Display* display, unsigned long window) {
   XMapWindow(display, window);
   XFlush(display);

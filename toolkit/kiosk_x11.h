@@ -54,6 +54,13 @@ void Raise(_XDisplay* display, unsigned long window);
 long CurrentDesktop(_XDisplay* display);
 // Asks the window manager to put a virtual desktop on the screen, unless it is there already.
 void ShowDesktop(_XDisplay* display, long desktop);
+// Makes `leader` the leader of a window's group (the window itself: a group
+// of its own); returns the leader it had, 0 for none.
+unsigned long SetGroupLeader(_XDisplay* display, unsigned long window, unsigned long leader);
+// Asks the window manager once more to put a window where it asked to stand
+// when it was mapped (the place in its size hints), unless it stands there;
+// true when it asked.
+bool PlaceAsAsked(_XDisplay* display, unsigned long window);
 // Asks the window manager to show a minimised window again.
 void Restore(_XDisplay* display, unsigned long window);
 // Gives the keyboard focus to a window of the program, when it is on the screen.

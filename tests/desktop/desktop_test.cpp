@@ -34,8 +34,10 @@
 #include "framework.h"
 #include "gui_driver.h"
 #include "input.h"
+#include "intro.h"
 #include "kiosk.h"
 #include "main.h"
+#include "resultfile.h"
 #include "translation.h"
 
 // Xlib last: its macros clash with Qt's names.
@@ -329,6 +331,12 @@ void Type(const char* keys) {
   XFlush(X);
 }
 
+// A key pressed on the keyboard, through the X server.
+void Press(KeySym key) {
+  for (const Bool down : {True, False}) XTestFakeKeyEvent(X, XKeysymToKeycode(X, key), down, CurrentTime);
+  XFlush(X);
+}
+
 // Notes that a window of the program was minimised (the window manager
 // minimises a window together with the windows it belongs to or owns).
 struct TMinimiseSeen : QObject {
@@ -602,6 +610,48 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
     EXPECT_EQ(places[i], Centred(aboutform->width(), aboutform->height())) << "showing " << i / 2 + 1;
     EXPECT_EQ(places[i + 1], CentredIn(places[i], places[i + 1].size())) << "box at showing " << i / 2 + 1;
   }
+  MainForm->hide();
+}
+
+// The result file kept at the end of a run on a computer without the database, the program's window from before the
+// run on the screen: Escape in the save dialog, No to the question whether to go on without the result, the dialog
+// again, Escape, Yes. Each stands centred over that window on its monitor, in front of the backdrop with the keys, and
+// the backdrop covers every monitor.
+TEST_P(DesktopLockUnder, ResultSaveDialogAndItsQuestionStayCentredInFrontOfTheBackdrop) {
+  // Placed in the middle of the first monitor before it is shown, as the remote program places its window.
+  const QPoint centre = TForm::ScreenRect().center();
+  MainForm->move(centre - MainForm->rect().center());
+  MainForm->show();
+  ASSERT_TRUE(WaitFor([] { return Shown(MainForm); }));
+  XTestFakeMotionEvent(X, -1, centre.x(), centre.y(), CurrentTime);  // a box without an owner opens on its monitor
+  const auto inFront = [&](QWidget* w, KeySym key) {
+    EXPECT_TRUE(SettledInFront(w)) << w->windowTitle().toStdString();
+    EXPECT_TRUE(WaitFor(BackdropCoversEveryMonitor)) << w->windowTitle().toStdString();
+    // Over the window it belongs to, else on its monitor, within the frame that the toolkit allows for.
+    const QPoint middle = w->parentWidget() ? w->parentWidget()->geometry().center() : centre;
+    EXPECT_LE((w->geometry().center() - middle).manhattanLength(), 100)
+        << w->windowTitle().toStdString() << " at " << w->x() << "," << w->y();
+    if (key) Press(key);
+  };
+  TModalAnswers answers(
+      {[](QWidget* intro) { PressCtrlJ(intro); }, [&](QWidget* save) { inFront(save, XK_Escape); },
+       [&](QWidget* question) { inFront(question, XK_Return); }, [&](QWidget* save) { inFront(save, XK_Escape); },
+       [&](QWidget* question) {
+         inFront(question, 0);
+         PressBoxButton(question, QMessageBox::Yes);
+       }},
+      30000);
+  {
+    const TKioskLock lock;
+    const TBackdrop backdrop;
+    IntroForm->UseSplashPages();
+    IntroForm->ShowModal();  // the last window of the run before the result is kept
+    TResultSaveDialog dialog(QStringLiteral("SaveDialog"));
+    EXPECT_FALSE(SaveResultFileAsked(dialog, MainForm, TResultRecord{}, QStringLiteral("jan.zvr"),
+                                     QStringLiteral("Opravdu chcete pokračovat BEZ ULOŽENÍ výsledků?"),
+                                     [](const std::exception&, const QString&) {}));
+  }
+  EXPECT_TRUE(answers.Done()) << answers.Windows().join(QLatin1Char(' ')).toStdString();
   MainForm->hide();
 }
 

@@ -4,8 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -14,10 +12,13 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "forms.h"
+#include "kiosk_covers.h"
+#include "kiosk_saver.h"
 #include "kiosk_x11.h"
 
 namespace {
@@ -43,17 +44,10 @@ _XDisplay* X11Display() {
   return nullptr;
 }
 
-const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
-constexpr int kBusTimeoutMs = 1000;
 // How long the focus may stay away from the run before it is taken back, and
 // how often the run tries in a row.
 constexpr int kRecoverDelayMs = 100;
 constexpr int kRecoverTries = 20;
-
-QDBusMessage ScreenSaverCall(const QString& method) {
-  return QDBusMessage::createMethodCall(kScreenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                        kScreenSaverService, method);
-}
 
 // The lock's state and its watch over the program's windows while it holds.
 class TKiosk : public QObject, public QAbstractNativeEventFilter {
@@ -64,7 +58,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   void Lock() {
     desktop_ = CurrentDesktop();
     if (desktop_ == TDesktop::StateOnly) return;
-    InhibitScreenSaver();
+    saverCookie_ = kiosk_saver::Inhibit();
     if (desktop_ != TDesktop::X11) return;
     display_ = X11Display();
     if (!display_) return;
@@ -127,7 +121,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       }
       kiosk_x11::SuspendScreenSaver(display_, false);
     }
-    HideCovers();
+    covers_.Hide();
     kept_.clear();
     outside_.clear();
     owners_.clear();
@@ -136,7 +130,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     holdTries_ = 0;
     fullScreenAsks_ = 0;
     display_ = nullptr;
-    AllowScreenSaver();
+    if (saverCookie_) kiosk_saver::Allow(*std::exchange(saverCookie_, std::nullopt));
   }
 
  protected:
@@ -207,7 +201,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       return false;
     if (type == QEvent::Show && watched->isWindowType()) GiveToBackdrop(watched);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !w->isWindow() || IsOutside(w) || std::count(covers_.begin(), covers_.end(), w)) return false;
+    if (!w || !w->isWindow() || IsOutside(w) || covers_.Holds(w)) return false;
     // Showing and hiding by the window system (minimising) is no new showing.
     if (event->spontaneous() && (type == QEvent::Show || type == QEvent::Hide)) return false;
     switch (type) {
@@ -349,7 +343,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
     QWindow* handle = w->windowHandle();
     if (!handle) return;
     if (handle->flags() != w->windowFlags()) handle->setFlags(w->windowFlags());
-    if (w == Backdrop) HideCovers();
+    if (w == Backdrop) covers_.Hide();
     handle->setMinimumSize(w->minimumSize());
     handle->setMaximumSize(w->maximumSize());
     std::erase(unplaced_, w);
@@ -363,32 +357,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
 
   // The backdrop (or a cover) by its window: it takes no keyboard input.
   bool Covering(unsigned long id) const {
-    return (Backdrop && Backdrop->internalWinId() == id) ||
-           std::ranges::any_of(covers_, [&](const QWidget* c) { return c && c->internalWinId() == id; });
-  }
-
-  // A full-screen cover as dark as the backdrop on every other monitor, on every
-  // virtual desktop and left out of task lists and pagers: shown full screen and
-  // as large as its monitor, a window is put there. Shown after the backdrop, so
-  // that the window manager puts the backdrop where the run's windows are.
-  void ShowCovers() {
-    for (QScreen* screen : QGuiApplication::screens()) {
-      if (screen == QGuiApplication::primaryScreen()) continue;
-      auto* cover = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-      covers_.emplace_back(cover);
-      cover->setPalette(Backdrop->palette());
-      cover->setAutoFillBackground(true);
-      cover->setScreen(screen);
-      cover->setGeometry(screen->geometry());
-      kiosk_x11::PutOnDesktop(display_, cover->winId(), kiosk_x11::AllDesktops);
-      kiosk_x11::SetStates(display_, cover->winId(), true, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
-      cover->showFullScreen();
-    }
-  }
-  void HideCovers() {
-    for (const QPointer<QWidget>& cover : covers_)
-      if (cover) cover->hide(), cover->deleteLater();
-    covers_.clear();
+    return (Backdrop && Backdrop->internalWinId() == id) || covers_.HoldsWindow(id);
   }
 
   // A window manager may place a new window by rules of its own rather than
@@ -420,7 +389,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   // made it full screen (Spread); a backdrop that cannot be stretched full
   // screen is placed over all monitors at once.
   void CoverScreen() {
-    if (coverEach_ && covers_.empty()) ShowCovers();
+    if (coverEach_ && !covers_.Shown()) covers_.Show(display_, Backdrop);
     if (spanned_) kiosk_x11::SetStates(display_, Backdrop->winId(), true, {"_NET_WM_STATE_FULLSCREEN"});
     Spread();
   }
@@ -561,26 +530,6 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
       recoverTries_ = 0;  // the desktop refuses; the next loss of focus tries again
   }
 
-  void InhibitScreenSaver() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
-    QDBusMessage call = ScreenSaverCall(QStringLiteral("Inhibit"));
-    call << QApplication::applicationName() << QStringLiteral("Probíhá testování");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kBusTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-      cookie_ = reply.arguments().first().toUInt();
-      inhibited_ = true;
-    }
-  }
-
-  void AllowScreenSaver() {
-    if (!inhibited_) return;
-    inhibited_ = false;
-    QDBusMessage call = ScreenSaverCall(QStringLiteral("UnInhibit"));
-    call << cookie_;
-    QDBusConnection::sessionBus().call(call, QDBus::Block, kBusTimeoutMs);
-  }
-
   TDesktop desktop_ = TDesktop::StateOnly;
   _XDisplay* display_ = nullptr;
   long virtualDesktop_ = -1;  // the virtual desktop the run began on
@@ -591,7 +540,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<QPointer<QWidget>> unplaced_;
   bool spanned_ = true;     // a full-screen window covers every monitor (stretched, or with the covers)
   bool coverEach_ = false;  // every monitor beside the backdrop's has a cover of its own
-  std::vector<QPointer<QWidget>> covers_;
+  TMonitorCovers covers_;
   bool backdropUnmapped_ = false;  // the backdrop is not on the screen (not yet, or taken off by the window manager)
   QMetaObject::Connection focusWatch_;
   QMetaObject::Connection recoverConnection_;
@@ -602,8 +551,7 @@ class TKiosk : public QObject, public QAbstractNativeEventFilter {
   std::vector<QPointer<QWidget>> pendingAbove_;
   bool reviewPosted_ = false;
   bool popupClosed_ = false;
-  bool inhibited_ = false;
-  uint cookie_ = 0;
+  std::optional<unsigned> saverCookie_;  // the desktop's screen saver held off
 };
 
 TKiosk& Kiosk() {

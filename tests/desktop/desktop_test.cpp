@@ -2,10 +2,11 @@
 // its own (Xorg with its dummy driver and two monitors where it can run as
 // root, else Xvfb), the mouse and the keyboard driven through the X server.
 // Without a window manager: a choice from a drop-down list leaves the keys
-// with the form. Under openbox, fluxbox, metacity and icewm: the run's windows
-// stay in front of the backdrop with the keys, the backdrop covers every
-// monitor, panel and earlier window, and the focus and the virtual desktop
-// come back to the run. Skipped when a program is not installed.
+// with the form. Under each window manager of the list below (with its panel
+// or bar): the run's windows and the result's save dialog stay in front of the
+// backdrop with the keys, the backdrop covers every monitor, panel and earlier
+// window, and the focus and the virtual desktop come back to the run. Skipped
+// when a program is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

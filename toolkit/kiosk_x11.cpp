@@ -53,6 +53,11 @@ std::vector<long> Items(Display* display, Window window, const char* name, Atom 
   return items;
 }
 
+// true when a window's list of atoms (its states, the window manager's supported hints) holds `name`.
+bool HasAtom(Display* display, Window window, const char* property, const char* name) {
+  return std::ranges::count(Items(display, window, property, XA_ATOM), static_cast<long>(AtomOf(display, name))) > 0;
+}
+
 // Who answers for a window's states: the window manager once it manages the
 // window (shown or minimised), the window's own property before and after.
 // Between mapping and being managed, and between being hidden and no longer
@@ -112,8 +117,7 @@ std::vector<XRRMonitorInfo> Monitors(Display* display) {
 }  // namespace
 
 bool Supported(Display* display, const char* name) {
-  return std::ranges::count(Items(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM),
-                            static_cast<long>(AtomOf(display, name))) > 0;
+  return HasAtom(display, DefaultRootWindow(display), "_NET_SUPPORTED", name);
 }
 
 bool FullScreenCoversAllMonitors(Display* display) {
@@ -169,8 +173,7 @@ std::optional<bool> StateAfterChange(Display* display, const void* event, unsign
   if ((notify->response_type & 0x7F) != XCB_PROPERTY_NOTIFY || notify->window != window ||
       notify->atom != AtomOf(display, "_NET_WM_STATE"))
     return std::nullopt;
-  return std::ranges::count(Items(display, window, "_NET_WM_STATE", XA_ATOM),
-                            static_cast<long>(AtomOf(display, state))) > 0;
+  return HasAtom(display, window, "_NET_WM_STATE", state);
 }
 
 unsigned long TransientFor(Display* display, unsigned long window) {

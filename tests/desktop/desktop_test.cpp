@@ -167,6 +167,9 @@ void PrintTo(const TDesktopKind& kind, std::ostream* os) {
   *os << kind.Name;
 }
 
+// The backdrop's colour, as the X server reads it back.
+constexpr unsigned long kBackdropColour = 0x202020;
+
 // The pixel at a point of the screen.
 unsigned long Pixel(QPoint p) {
   XImage* image = XGetImage(X, DefaultRootWindow(X), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
@@ -325,17 +328,15 @@ void AltDrag(QPoint from, QPoint to) {
   XFlush(X);
 }
 
-// Lower-case letters and digits typed on the keyboard, through the X server.
-void Type(const char* keys) {
-  for (; *keys; ++keys)
-    for (const Bool down : {True, False}) XTestFakeKeyEvent(X, XKeysymToKeycode(X, *keys), down, CurrentTime);
-  XFlush(X);
-}
-
 // A key pressed on the keyboard, through the X server.
 void Press(KeySym key) {
   for (const Bool down : {True, False}) XTestFakeKeyEvent(X, XKeysymToKeycode(X, key), down, CurrentTime);
   XFlush(X);
+}
+
+// Lower-case letters and digits typed on the keyboard, through the X server.
+void Type(const char* keys) {
+  for (; *keys; ++keys) Press(static_cast<KeySym>(*keys));
 }
 
 // Notes that a window of the program was minimised (the window manager
@@ -376,7 +377,7 @@ void Activate(QWidget* w) {
 // The backdrop's colour along the edges of every monitor, where panels lie:
 // nothing else is seen there.
 bool BackdropCoversEveryMonitor() {
-  return std::ranges::all_of(EdgePoints(), [](QPoint p) { return Pixel(p) == 0x202020; });
+  return std::ranges::all_of(EdgePoints(), [](QPoint p) { return Pixel(p) == kBackdropColour; });
 }
 
 // Asks the window manager to close a window, as a frame's close button or a
@@ -588,7 +589,7 @@ TEST_P(DesktopLockUnder, RunWindowsStayInFrontOfTheBackdropAndKeepTheFocus) {
   EXPECT_FALSE(KeptAbove(MainForm));
   // Nothing of the backdrop's colour is left on any monitor.
   EXPECT_TRUE(
-      WaitFor([] { return std::ranges::none_of(EdgePoints(), [](QPoint p) { return Pixel(p) == 0x202020; }); }));
+      WaitFor([] { return std::ranges::none_of(EdgePoints(), [](QPoint p) { return Pixel(p) == kBackdropColour; }); }));
 
   // A dialog with a frame opened again stands where it stood, centred, and so does a message box over it.
   if (!Named("openbox")) return MainForm->hide();
